@@ -1,0 +1,52 @@
+// The 680 numbered variables: getter and setter tables indexed by variable
+// number, the globals g0..g99, and the float-to-int truncation every caller
+// uses on data-driven values.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object_record.h"
+
+namespace hv {
+
+constexpr int kVariableCount = 680;
+constexpr int kGlobalCount = 100;
+
+// Getters return the variable of the given record as a float; setters take
+// a float.  Engine-state and global variables ignore the record.
+using VariableGetter = float (*)(ObjectRecord& rec);
+using VariableSetter = void (*)(ObjectRecord& rec, float value);
+
+extern VariableGetter VariableGetterTable[kVariableCount];
+extern VariableSetter VariableSetterTable[kVariableCount];
+
+// g0..g99: shared by all objects, kept across scenes, stored in saves.
+extern int32_t GlobalVariables[kGlobalCount];
+
+// Fill both tables: every entry the default (reads 0, ignores writes), then
+// the real accessors.  Called once at game start.
+void FillVariableGetterTable();
+void FillVariableSetterTable();
+
+// Engine-state, global and constant variables (numbers 7, 9, 70-99, 450-465,
+// 500-599, 600-678) are stored into the tables by this hook, which the
+// getter/setter fills call after the object variables.
+void FillEngineStateVariables(VariableGetter* getters, VariableSetter* setters);
+
+// Range-checked access: numbers outside 0..679 read 0 and ignore writes.
+inline float GetVariable(int64_t n, ObjectRecord& rec) {
+  return (n >= 0 && n < kVariableCount) ? VariableGetterTable[n](rec) : 0.0f;
+}
+inline void SetVariable(int64_t n, ObjectRecord& rec, float v) {
+  if (n >= 0 && n < kVariableCount) VariableSetterTable[n](rec, v);
+}
+
+// x86 truncation toward zero: values outside the int32 range and NaN give
+// INT32_MIN, as the conversion instruction does.  Never a bare cast on data.
+inline int32_t TruncToInt(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+inline int32_t TruncToInt(float v) { return TruncToInt(static_cast<double>(v)); }
+
+}  // namespace hv

@@ -1,0 +1,107 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hv::platform {
+
+Surface::Surface(int width, int height, PixelFormat format)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pitch_(std::max(width, 0) * BytesPerPixel(format)),
+      format_(format),
+      pixels_(static_cast<size_t>(pitch_) * static_cast<size_t>(height_), 0) {}
+
+uint32_t Surface::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (bytesPerPixel() == 4) return row<uint32_t>(y)[x];
+  return row<uint16_t>(y)[x];
+}
+
+void Surface::setPixel(int x, int y, uint32_t value) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (bytesPerPixel() == 4)
+    row<uint32_t>(y)[x] = value;
+  else
+    row<uint16_t>(y)[x] = static_cast<uint16_t>(value);
+}
+
+template <typename P>
+static void FillRows(Surface& s, const Rect& r, P v) {
+  for (int y = r.top; y < r.bottom; ++y) std::fill(s.row<P>(y) + r.left, s.row<P>(y) + r.right, v);
+}
+
+void Surface::fill(const Rect& r0, uint32_t value) {
+  Rect r{std::max(r0.left, 0), std::max(r0.top, 0), std::min(r0.right, width_), std::min(r0.bottom, height_)};
+  if (r.empty()) return;
+  if (bytesPerPixel() == 4)
+    FillRows<uint32_t>(*this, r, value);
+  else
+    FillRows<uint16_t>(*this, r, static_cast<uint16_t>(value));
+}
+
+static bool Inside(const Rect& r, const Surface& s) {
+  return !r.empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
+}
+
+template <typename P>
+static void CopyRect(Surface& dst, const Rect& d, const Surface& src, const Rect& sr, uint32_t flags) {
+  const int w = d.width(), h = d.height();
+  const bool keyed = (flags & kBltSrcColorKey) && src.hasColorKey();
+  const P key = static_cast<P>(src.colorKey());
+  const bool same = (&dst == &src);
+  if (w == sr.width() && h == sr.height()) {
+    // Row order chosen so that overlapping copies on one surface act like memmove.
+    const bool backwards = same && d.top > sr.top;
+    for (int i = 0; i < h; ++i) {
+      const int y = backwards ? h - 1 - i : i;
+      const P* s = src.row<P>(sr.top + y) + sr.left;
+      P* t = dst.row<P>(d.top + y) + d.left;
+      if (!keyed) {
+        std::memmove(t, s, static_cast<size_t>(w) * sizeof(P));
+      } else if (same) {
+        std::vector<P> tmp(s, s + w);
+        for (int x = 0; x < w; ++x)
+          if (tmp[x] != key) t[x] = tmp[x];
+      } else {
+        for (int x = 0; x < w; ++x)
+          if (s[x] != key) t[x] = s[x];
+      }
+    }
+    return;
+  }
+  // Stretched copy: nearest neighbour, sampled at pixel centres.
+  std::vector<P> copy;
+  const Surface* from = &src;
+  std::unique_ptr<Surface> snapshot;
+  if (same) {
+    snapshot = std::make_unique<Surface>(src);
+    from = snapshot.get();
+  }
+  for (int y = 0; y < h; ++y) {
+    const int sy = sr.top + static_cast<int>((static_cast<int64_t>(y) * sr.height() * 2 + sr.height()) / (2 * h));
+    const P* s = from->row<P>(sy);
+    P* t = dst.row<P>(d.top + y) + d.left;
+    for (int x = 0; x < w; ++x) {
+      const int sx = sr.left + static_cast<int>((static_cast<int64_t>(x) * sr.width() * 2 + sr.width()) / (2 * w));
+      const P v = s[sx];
+      if (!keyed || v != key) t[x] = v;
+    }
+  }
+}
+
+bool Blt(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect, uint32_t flags) {
+  if (dst.format() != src.format() || !Inside(dstRect, dst) || !Inside(srcRect, src)) return false;
+  if (dst.bytesPerPixel() == 4)
+    CopyRect<uint32_t>(dst, dstRect, src, srcRect, flags);
+  else
+    CopyRect<uint16_t>(dst, dstRect, src, srcRect, flags);
+  return true;
+}
+
+bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, uint32_t flags) {
+  const Rect d{x, y, x + srcRect.width(), y + srcRect.height()};
+  return Blt(dst, d, src, srcRect, flags);
+}
+
+}  // namespace hv::platform

@@ -1,0 +1,7 @@
+#include "shell/runtime_options.h"
+
+namespace hv {
+
+RuntimeOptions g_options;
+
+}  // namespace hv
