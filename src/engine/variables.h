@@ -32,6 +32,10 @@ void FillVariableSetterTable();
 // 500-599, 600-678) are stored into the tables by this hook, which the
 // getter/setter fills call after the object variables.
 void FillEngineStateVariables(VariableGetter* getters, VariableSetter* setters);
+// The input-state members of that range (mouse 70-78, combined input, keys,
+// joysticks, hold counters 600-678) are stored by this hook, called from
+// FillEngineStateVariables.
+void FillInputVariables(VariableGetter* getters, VariableSetter* setters);
 
 // Range-checked access: numbers outside 0..679 read 0 and ignore writes.
 inline float GetVariable(int64_t n, ObjectRecord& rec) {
