@@ -25,6 +25,7 @@ struct RuntimeOptions {
   int32_t mode3D = 0;
   int32_t gameWidth = 640;
   int32_t gameHeight = 480;
+  int32_t startMode = 1;  // project setting 10200: 1 ask, 2 window, else full screen
   int32_t clientWidth = 0;
   int32_t clientHeight = 0;
   int32_t presentWidth = 0;  // 0 = the game size
@@ -49,6 +50,9 @@ struct RuntimeOptions {
   int32_t desktopDepth = 16;
   bool loading = true;
   bool no3D = false;
+  // The compositor flush of vertical-sync mode 3 was found at start.  There is
+  // none here; the flag keeps the rules that depend on it testable.
+  bool compositorFlushFound = false;
 };
 
 extern RuntimeOptions g_options;
