@@ -26,7 +26,6 @@ struct RuntimeOptions {
   int32_t mode3D = 0;
   int32_t gameWidth = 640;
   int32_t gameHeight = 480;
-  int32_t startMode = 1;  // project setting 10200: 1 ask, 2 window, else full screen
   int32_t clientWidth = 0;
   int32_t clientHeight = 0;
   int32_t presentWidth = 0;  // 0 = the game size

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "platform/question_box.h"
+#include "platform/message_box.h"
 #include "shell/system.h"
 
 namespace hv {
 
-bool AskFullScreenQuestion() { return platform::AskYesNo("フルスクリーンモードで起動しますか？"); }
+bool AskFullScreenQuestion() { return platform::AskYesNo(kCaption, "フルスクリーンモードで起動しますか？"); }
 
 bool CheckGameSize(const RuntimeOptions& o) {
   if (o.gameWidth == -1) return true;
