@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/paths.h"
 #include "support/temp_files.h"
 
@@ -22,7 +25,8 @@ TEST(ExecutableDirectory, StartPathMadeAbsoluteWithoutFollowingLinks) {
   const Case cases[] = {
       {"absolute", dir.file("player/halvorine"), "/", "", dir.file("player/halvorine")},
       {"a link keeps the link's folder", dir.file("game/halvorine"), "/", "", dir.file("game/halvorine")},
-      {"relative to the current directory", "./halvorine", dir.file("game"), "", dir.file("game") + "/./halvorine"},
+      {"relative to the current directory", "./halvorine", dir.file("game"), "", dir.file("game/halvorine")},
+      {"relative with a folder", "game//./halvorine", dir.path(), "", dir.file("game/halvorine")},
       {"found through PATH", "halvorine", "/", "/nonexistent:" + dir.file("game"), dir.file("game") + "/halvorine"},
       {"empty PATH entry is the current directory", "halvorine", dir.file("game"), ":/nonexistent",
        dir.file("game") + "/halvorine"},
@@ -46,10 +50,35 @@ TEST(ExecutableDirectory, FollowsTheRecordedStartPathAndTheTestSeam) {
   EXPECT_EQ(ExecutableDirectory(), "/somewhere/else/");
   SetExecutableDirectoryForTests("");
   SetStartPath(nullptr);
-  const std::string own = ExecutableDirectory();  // the test program's own folder
-  EXPECT_FALSE(own.empty());
-  EXPECT_EQ(own.back(), '/');
-  EXPECT_EQ(own.front(), '/');
+  // Back to the argv[0] captured at start: this test program's own folder.
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(ExecutableDirectory(), DirectoryOf(std::string(self, static_cast<size_t>(n))));
+}
+
+// Run as a child through a link: reports its executable directory.
+TEST(ExecutableDirectory, OfAProgramStartedThroughALink) {
+  if (const char* report = std::getenv("HV_REPORT_EXE_DIR")) {
+    FILE* f = std::fopen(report, "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(ExecutableDirectory().c_str(), f);
+    std::fclose(f);
+    return;
+  }
+  test::TempDir dir;
+  dir.mkdir("game");
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  ASSERT_EQ(::symlink(self, dir.file("game/runner").c_str()), 0);
+  const std::string command = "cd '" + dir.path() + "' && HV_REPORT_EXE_DIR='" + dir.file("out") +
+                              "' ./game/runner --gtest_filter=ExecutableDirectory.OfAProgramStartedThroughALink"
+                              " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<uint8_t> out = test::ReadFileBytes(dir.file("out"));
+  EXPECT_EQ(std::string(out.begin(), out.end()), dir.file("game/"));
 }
 
 TEST(ResolveDataPath, ConvertsAndFallsBackToCaseInsensitiveComponents) {
