@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/image_table.h"
+#include "draw/screen.h"
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
@@ -23,11 +25,11 @@ constexpr int kMapLayerMapField = rf::b0;
 
 std::unique_ptr<MapRecord> EmptyMap(const std::string&) { return std::make_unique<MapRecord>(); }
 void Nothing() {}
-int32_t NoImage(const std::string&, int32_t) { return 0; }
-int32_t NoTexture(const std::string&, int32_t* keepsAlpha) {
-  if (keepsAlpha) *keepsAlpha = 0;
-  return 0;
+int32_t LoadImage(const std::string& name, int32_t kind) { return elDraw::LoadObject(name, kind); }
+int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
+  return elDraw::LoadTextureWithAlphaMask(name, keepsAlpha);
 }
+void Present() { elDraw::PresentFrame(); }
 int32_t NoSound(const std::string&) { return -1; }
 bool SoundUnavailable() { return false; }
 int32_t NoOggStream(const std::string&, OggStream** stream) {
@@ -240,8 +242,8 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     LoadIncludeEvents,  // loadIncludeEvents
     Nothing,            // allocEmitterArrays: AllocEmitterArrays (particles)
     Nothing,            // freeEmitterArrays: FreeEmitterArrays (particles)
-    NoImage,            // loadImage: elDraw::LoadObject (image loading)
-    NoTexture,          // loadTexture: elDraw::LoadTextureWithAlphaMask (3D)
+    LoadImage,          // loadImage: elDraw::LoadObject
+    LoadTexture,        // loadTexture: elDraw::LoadTextureWithAlphaMask
     NoSound,            // loadSound: elSound::LoadObject (sound effects)
     SoundUnavailable,   // soundAvailable: the sound layer's enabled flag
     NoOggStream,        // loadOggStream: elSound::LoadObjectOgg (Ogg streams)
@@ -249,7 +251,7 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     NoVolume,           // resetAudioVolume: elSound::ResetAudioVolume (media groups)
     NoTextFile,         // loadTextFile: LoadTextFile (text files)
     NoText,             // drawSystemText: elDraw::DrawSystemText (glyph text)
-    Nothing,            // presentFrame: elDraw::PresentFrame (screen)
+    Present,            // presentFrame: elDraw::PresentFrame
 };
 
 int32_t ImageNeedOfDrawKind(int32_t kind, int32_t mode3D) {

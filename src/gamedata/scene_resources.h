@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/color_keys.h"
+
 namespace hv {
 
 struct OggStream;  // a streaming decoder of the sound layer
@@ -22,12 +24,9 @@ struct MusicEntry {
   OggStream* stream = nullptr;  // owned by the entry (type 3)
 };
 
-// Image i of the scene as a texture.
-struct TextureEntry {
-  int32_t slot = 0;        // image slot of the texture, 0 = none
-  int32_t keepsAlpha = 0;  // the texture keeps its file's alpha
-  int32_t record = 0;      // index of the scene record that named the image
-};
+// Image i of the scene as a texture: slot (0 = none), keeps-alpha flag,
+// index of the scene record that named the image.
+using TextureEntry = elDraw::SceneTexture;
 
 // A loaded tile map.
 struct MapRecord {

@@ -30,15 +30,7 @@ SceneUnloadHooks g_sceneUnloadHooks = {
     SetFrameParity,     // setFrameParity
 };
 
-void FreeSceneImageSlot(int32_t slot) {
-  if (slot < kFirstLoadableSlot || slot >= kImageSlots) return;
-  ImageSlot& s = ImageTable[slot];
-  if (!s.surface) return;
-  s.surface.reset();
-  s.name[0] = '\0';
-  s.colorKey = 0;
-  s.width = s.height = 0;
-}
+void FreeSceneImageSlot(int32_t slot) { elDraw::ReleaseObject(slot); }
 
 void UnloadSceneData() {
   SceneResources& r = g_sceneResources;

@@ -24,6 +24,11 @@ struct FrameLoopState {
 
 extern FrameLoopState g_frameLoop;
 
+// The image slots made at game start: the work surface of the composing
+// renderers and the "SYSFONT" glyph sheet of the loading lines (0 = none).
+extern int32_t g_workSurfaceSlot;
+extern int32_t g_systemFontSlot;
+
 // Fills the dispatch tables, builds the maths tables and the internal
 // images, and resets the game state for scene 1.
 void InitGame();

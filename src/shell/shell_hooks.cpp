@@ -1,11 +1,16 @@
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
+#include "draw/color_keys.h"
 #include "draw/draw_kinds.h"
+#include "draw/image_table.h"
+#include "draw/screen.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "gamedata/scene_resources.h"
+#include "shell/run_state.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
 #include "platform/clock.h"
@@ -17,9 +22,17 @@ namespace hv {
 namespace {
 
 void Nothing() {}
-int ScreenStandIn() { return 1; }
-uint32_t PresentStandIn() { return platform::NowMs(); }
-void NoColourKeys(int32_t) {}
+uint32_t Present() { return elDraw::PresentFrame(); }
+void Repaint() { elDraw::PresentFrame(); }
+// The colour-key word of a loaded scene: byte 0 the mode, bytes 1-3 red,
+// green, blue.
+void ApplyColourKeys(int32_t word) {
+  const uint32_t w = static_cast<uint32_t>(word);
+  elDraw::ApplyColorKeyMode(static_cast<int32_t>(w & 0xFF), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w >> 16),
+                            static_cast<uint8_t>(w >> 24), g_sceneResources.images, g_sceneResources.textures,
+                            g_workSurfaceSlot);
+}
+void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
 bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
@@ -63,16 +76,16 @@ ShellHooks g_shellHooks = {
     platform::NowMs,
     platform::SleepMs,
 
-    ScreenStandIn,   // screenSetUp: elDraw::Screen
-    PresentStandIn,  // presentFrame: elDraw::PresentFrame
-    Nothing,         // repaint
-    Nothing,         // releaseScreen: elDraw::ReleaseScreen
-    Nothing,         // clearScreenBlack: elDraw::ClearScreenBlack
-    Nothing,         // setSceneAreaClip: elDraw::SetSceneAreaClip
-    NoColourKeys,    // applyColourKeys
-    Nothing,         // createWorkSurface
-    Nothing,         // loadSystemFont
-    Nothing,         // resetDrawColour
+    elDraw::Screen,
+    Present,
+    Repaint,
+    elDraw::ReleaseScreen,
+    Nothing,          // clearScreenBlack: elDraw::ClearScreenBlack
+    Nothing,          // setSceneAreaClip: elDraw::SetSceneAreaClip
+    ApplyColourKeys,
+    Nothing,          // createWorkSurface: g_workSurfaceSlot := elDraw::CreateObject (work surface)
+    LoadSystemFont,
+    Nothing,          // resetDrawColour: the drawing commands' colour := 0
 
     FillObjectKindTable,
     FillMoveModeTable,
