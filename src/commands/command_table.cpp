@@ -48,8 +48,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
-    /*  36 */ CmdNop,  // CmdChangeScene (system)
-    /*  37 */ CmdNop,  // CmdQuit (system)
+    /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
+    /*  37 */ CmdQuit,  // CmdQuit (system)
     /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
     /*  39 */ CmdIfNotEqual,
     /*  40 */ CmdIfEqual,
@@ -116,7 +116,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 101 */ CmdRecordSave,
     /* 102 */ CmdRecordLoad,
     /* 103 */ CmdRecordReset,
-    /* 104 */ CmdNop,  // CmdRandomSeed (system)
+    /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
     /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
     /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
     /* 107 */ CmdIfInputChanged,
@@ -199,15 +199,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 184 */ CmdNop,  // CmdWriteTableCell (save slots and data tables)
     /* 185 */ CmdNop,  // CmdWriteTableCellVar (save slots and data tables)
     /* 186 */ CmdNop,  // CmdReadTableCell (save slots and data tables)
-    /* 187 */ CmdNop,  // CmdGetLocalTime (system)
+    /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
     /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
     /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
     /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
     /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
     /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
     /* 193 */ CmdMod,
-    /* 194 */ CmdNop,  // CmdSin256 (maths)
-    /* 195 */ CmdNop,  // CmdCos256 (maths)
+    /* 194 */ CmdSin256,  // CmdSin256 (maths)
+    /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
@@ -216,8 +216,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
     /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
-    /* 204 */ CmdNop,  // CmdSin4096 (maths)
-    /* 205 */ CmdNop,  // CmdCos4096 (maths)
+    /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
+    /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
     /* 207 */ CmdNop,  // CmdSetMotion4096 (motion)
     /* 208 */ CmdNop,  // CmdThrust4096 (motion)
@@ -281,23 +281,23 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
-    /* 269 */ CmdNop,  // CmdSin (maths)
-    /* 270 */ CmdNop,  // CmdCos (maths)
-    /* 271 */ CmdNop,  // CmdTan (maths)
-    /* 272 */ CmdNop,  // CmdAsin (maths)
-    /* 273 */ CmdNop,  // CmdAcos (maths)
-    /* 274 */ CmdNop,  // CmdAtan (maths)
-    /* 275 */ CmdNop,  // CmdAtan2 (maths)
-    /* 276 */ CmdNop,  // CmdDegToRad (maths)
-    /* 277 */ CmdNop,  // CmdRadToDeg (maths)
-    /* 278 */ CmdNop,  // CmdHypot (maths)
-    /* 279 */ CmdNop,  // CmdSqrt (maths)
-    /* 280 */ CmdNop,  // CmdPow (maths)
-    /* 281 */ CmdNop,  // CmdExp (maths)
-    /* 282 */ CmdNop,  // CmdLog (maths)
-    /* 283 */ CmdNop,  // CmdLog10 (maths)
-    /* 284 */ CmdNop,  // CmdCeil (maths)
-    /* 285 */ CmdNop,  // CmdFloor (maths)
+    /* 269 */ CmdSin,  // CmdSin (maths)
+    /* 270 */ CmdCos,  // CmdCos (maths)
+    /* 271 */ CmdTan,  // CmdTan (maths)
+    /* 272 */ CmdAsin,  // CmdAsin (maths)
+    /* 273 */ CmdAcos,  // CmdAcos (maths)
+    /* 274 */ CmdAtan,  // CmdAtan (maths)
+    /* 275 */ CmdAtan2,  // CmdAtan2 (maths)
+    /* 276 */ CmdDegToRad,  // CmdDegToRad (maths)
+    /* 277 */ CmdRadToDeg,  // CmdRadToDeg (maths)
+    /* 278 */ CmdHypot,  // CmdHypot (maths)
+    /* 279 */ CmdSqrt,  // CmdSqrt (maths)
+    /* 280 */ CmdPow,  // CmdPow (maths)
+    /* 281 */ CmdExp,  // CmdExp (maths)
+    /* 282 */ CmdLog,  // CmdLog (maths)
+    /* 283 */ CmdLog10,  // CmdLog10 (maths)
+    /* 284 */ CmdCeil,  // CmdCeil (maths)
+    /* 285 */ CmdFloor,  // CmdFloor (maths)
     /* 286 */ CmdMax,
     /* 287 */ CmdMin,
     /* 288 */ CmdSign,
