@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/engine_state.h"
 #include "engine/random.h"
 #include "platform/byte_reader.h"
 #include "shell/input_state.h"
 
 namespace hv {
 
-RecordingState g_recording{{}, 0, 1, {}};
+RecordingState g_recording{};
 
 namespace {
 
@@ -30,8 +31,8 @@ constexpr int kCounterOfReplay[kReplayCounters] = {kHoldUp,      kHoldRight,   k
 
 }  // namespace
 
-int32_t RecordingSeed() { return g_recording.seed; }
-void SetRecordingSeed(int32_t seed) { g_recording.seed = seed; }
+int32_t RecordingSeed() { return static_cast<int32_t>(g_engine.recordingSeed); }
+void SetRecordingSeed(int32_t seed) { g_engine.recordingSeed = static_cast<uint32_t>(seed); }
 
 std::string RecordingFileName(int32_t n) { return "record" + std::to_string(n) + ".dat"; }
 
@@ -66,7 +67,7 @@ void ResetRecording() {
   g_recording.position = 0;
   g_recording.entries[0] = {0, 0};
   FillEndMarkers(1);
-  SeedRandom(static_cast<uint32_t>(g_recording.seed));
+  SeedRandom(g_engine.recordingSeed);
 }
 
 int32_t RecordStep() {
@@ -120,7 +121,7 @@ int32_t SaveRecording(int32_t n) {
   // reader stops at its end.
   const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(r.position) + 2, 0, kRecordingEntries);
   const std::vector<uint8_t> bytes =
-      SerializeRecording(r.seed, std::span<const RecordingEntry>(r.entries, static_cast<size_t>(last)));
+      SerializeRecording(RecordingSeed(), std::span<const RecordingEntry>(r.entries, static_cast<size_t>(last)));
   return WriteFileAtomically(RecordingFileName(n), bytes) ? 1 : 0;
 }
 
@@ -132,7 +133,7 @@ int32_t LoadRecording(int32_t n) {
   if (!ParseRecordingFile(bytes, seed, entries)) return 0;
   std::copy(entries.begin(), entries.end(), g_recording.entries);
   FillEndMarkers(static_cast<int32_t>(entries.size()));
-  g_recording.seed = seed;
+  SetRecordingSeed(seed);
   g_recording.position = 0;
   SeedRandom(static_cast<uint32_t>(seed));
   return 1;

@@ -26,13 +26,13 @@ constexpr int kReplayCounters = 8;
 struct RecordingState {
   RecordingEntry entries[kRecordingEntries];
   int32_t position;  // 0..65534, or kRecordingEnded
-  int32_t seed;      // 1 at game start, set by the random-seed command
   int32_t replayCounters[kReplayCounters];
 };
 extern RecordingState g_recording;
 
 // The seed every scene unload, recording reset and load seeds the random
-// generator with.
+// generator with (the engine's recording seed: 1 at game start, set by the
+// random-seed command and by loading a recording).
 int32_t RecordingSeed();
 void SetRecordingSeed(int32_t seed);
 

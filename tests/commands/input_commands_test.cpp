@@ -293,7 +293,6 @@ TEST(RecordingProgram, ReplayMovesTheObject) {
     const RecordingEntry entries[] = {{0, 2}, {1, 3}, {0, 2}, {255, 0}};
     ASSERT_TRUE(WriteFileAtomically("record5.dat", SerializeRecording(11, entries)));
     Harness h;
-    FillInputVariables(VariableGetterTable, VariableSetterTable);
     ClearFrameInputFlags();
     g_keys = KeyFlags{};
     ObjectRecord loader = Program({{102, 5, 0, 0, 0},     // load record5.dat

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/handlers.h"
 #include "engine/random.h"
 #include "platform/byte_reader.h"
 #include "shell/input_state.h"
@@ -276,6 +277,20 @@ TEST_F(RecordingTest, FileShorterThanItsCountGivesItsWholeEntries) {
   // A count of exactly the buffer's size is accepted.
   WriteFile("record0.dat", Header(6, kRecordingEntries));
   EXPECT_EQ(LoadRecording(0), 1);
+}
+
+// The random-seed command sets the seed recordings store and reset to.
+TEST_F(RecordingTest, RandomSeedCommandSetsTheRecordingSeed) {
+  CmdRandomSeed(0, 77, 0, 0, 0);
+  DrawRandom();
+  ResetRecording();
+  EXPECT_EQ(RandomState(), 77u);
+  ASSERT_EQ(SaveRecording(1), 1);
+  const std::vector<uint8_t> bytes = FileBytes("record1.dat");
+  ASSERT_GE(bytes.size(), 8u);
+  int32_t seed = 0;
+  std::memcpy(&seed, bytes.data(), 4);
+  EXPECT_EQ(seed, 77);
 }
 
 TEST(RecordingFiles, NamesAndImages) {
