@@ -349,7 +349,7 @@ int WatchInputEvent(void*, SDL_Event* e) {
     case SDL_MOUSEWHEEL: {
       int y = e->wheel.y;
       if (e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-      if (y) Buffer(d, d.mouse, kMouseOffsetWheel, static_cast<uint32_t>(y * 120));
+      if (y) Buffer(d, d.mouse, kMouseOffsetWheel, static_cast<uint32_t>(y) * 120u);  // 120 per notch
       break;
     }
     case SDL_JOYAXISMOTION:

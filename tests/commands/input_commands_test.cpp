@@ -282,6 +282,42 @@ TEST_F(KeyCommandsTest, IfKeyPressedFromConstantOrVariable) {
   EXPECT_EQ(pc(), 0);
 }
 
+// The combined input moves an object four pixels a frame: the keys, pad 1
+// and replayed input alike.
+TEST(InputProgram, CombinedInputMovesAnObject) {
+  Harness h;
+  ClearFrameInputFlags();
+  g_keys = KeyFlags{};
+  for (PadRecord& p : g_pads) p = PadRecord{};
+  h.Load({Program({{32, 81, 83, 0, kB0},   // b0 := sKArJ_R - sKArJ_L
+                   {15, kB0, 0, 400, 0},   // b0 *= 4
+                   {14, 13, kB0, 0, 0},    // cXnpos += b0
+                   {32, 82, 80, 0, kB1},   // b1 := sKArJ_D - sKArJ_U
+                   {15, kB1, 0, 400, 0},   // b1 *= 4
+                   {14, 14, kB1, 0, 0}}),  // cYnpos += b1
+          ProgramObject(0)});
+  auto frames = [&h](int n) {
+    for (int i = 0; i < n; ++i) {
+      h.RunFrames(1);
+      ClearFrameInputFlags();
+    }
+  };
+  g_keys.right = 1;
+  frames(2);
+  EXPECT_EQ(h.At(1).f(rf::cXpos), 8.0f);
+  g_keys.right = 0;
+  g_pads[1].y = -1000;
+  frames(3);
+  EXPECT_EQ(h.At(1).f(rf::cYpos), -12.0f);
+  g_pads[1].y = 0;
+  g_replayFlags[kReplayLeft] = 1;
+  g_replayFlags[kReplayDown] = 1;
+  frames(1);  // the flags last one frame
+  frames(1);
+  EXPECT_EQ(h.At(1).f(rf::cXpos), 4.0f);
+  EXPECT_EQ(h.At(1).f(rf::cYpos), -8.0f);
+}
+
 // A program replays a recording file and moves its object by the combined up
 // input (variable 80): one pixel per replayed frame of up.
 TEST(RecordingProgram, ReplayMovesTheObject) {
