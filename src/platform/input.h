@@ -75,7 +75,7 @@ int ReadDeviceData(InputDevice device, int slot, InputDatum* out, int max);
 // included) is down now.  Codes without a key, and codes outside 0..255,
 // are never down.
 bool IsVirtualKeyDown(int64_t virtualKey);
-// Forgets every key and mouse button held (GetKeyState reads them up).
+// Forgets every key and mouse button held: IsVirtualKeyDown reads them up.
 void ResetVirtualKeys();
 
 // Cursor confinement to the game window: the whole client area, or a
