@@ -111,16 +111,16 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
     /*  97 */ CmdNop,  // CmdCdStop (audio)
     /*  98 */ CmdDivide,
-    /*  99 */ CmdNop,  // CmdRecordStep (input recording)
-    /* 100 */ CmdNop,  // CmdReplayStep (input recording)
-    /* 101 */ CmdNop,  // CmdRecordSave (input recording)
-    /* 102 */ CmdNop,  // CmdRecordLoad (input recording)
-    /* 103 */ CmdNop,  // CmdRecordReset (input recording)
+    /*  99 */ CmdRecordStep,
+    /* 100 */ CmdReplayStep,
+    /* 101 */ CmdRecordSave,
+    /* 102 */ CmdRecordLoad,
+    /* 103 */ CmdRecordReset,
     /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
     /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
     /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
-    /* 107 */ CmdNop,  // CmdIfInputChanged (input)
-    /* 108 */ CmdNop,  // CmdIfAnyInput (input)
+    /* 107 */ CmdIfInputChanged,
+    /* 108 */ CmdIfAnyInput,
     /* 109 */ CmdClampMagnitude,
     /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
     /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
@@ -173,12 +173,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
     /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
     /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
-    /* 161 */ CmdNop,  // CmdGetJoyDirection (input)
-    /* 162 */ CmdNop,  // CmdIfJoyDirection (input)
-    /* 163 */ CmdNop,  // CmdIfJoyButton (input)
-    /* 164 */ CmdNop,  // CmdScanKeys (input)
-    /* 165 */ CmdNop,  // CmdIfKeyPressed (input)
-    /* 166 */ CmdNop,  // CmdMapPadButton (input)
+    /* 161 */ CmdGetJoyDirection,
+    /* 162 */ CmdIfJoyDirection,
+    /* 163 */ CmdIfJoyButton,
+    /* 164 */ CmdScanKeys,
+    /* 165 */ CmdIfKeyPressed,
+    /* 166 */ CmdMapPadButton,
     /* 167 */ CmdNop,  // CmdMessageWindow (text)
     /* 168 */ CmdNop,  // CmdSetMessageFields4_5_22 (message-window fields)
     /* 169 */ CmdNop,  // CmdSetMessageFields14_15_17 (message-window fields)
@@ -251,10 +251,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 236 */ CmdNop,  // CmdShowOnParentFrame (objects)
     /* 237 */ CmdNop,  // CmdSetTextChar (objects)
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
-    /* 239 */ CmdNop,  // CmdCapturePadButton (input)
+    /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
     /* 241 */ CmdNop,  // CmdDrawBlendLine (drawing)
-    /* 242 */ CmdNop,  // CmdMapPadButtonVar (input)
+    /* 242 */ CmdMapPadButtonVar,
     /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
     /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
@@ -278,7 +278,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
     /* 264 */ CmdNop,  // CmdPauseRange (objects)
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
-    /* 266 */ CmdNop,  // CmdClearInput (input)
+    /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
     /* 269 */ CmdSin,  // CmdSin (maths)
