@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_resources.h"
+#include "shell/input_state.h"
 #include "shell/pad_record.h"
 #include "sound/pxtone.h"
 
@@ -25,7 +26,7 @@ SceneUnloadHooks g_sceneUnloadHooks = {
     NoSlot,             // releaseMediaGroup
     Nothing,            // freeEmitterArrays
     PxtoneUnloadScene,  // releaseTune
-    Nothing,            // clearSceneInput
+    ResetInputForSceneUnload,
     SeedRandom,         // seedRandom
     SetFrameParity,     // setFrameParity
 };

@@ -46,16 +46,6 @@ void ReadHandOverScene() {
   }
 }
 
-void ResetPads() {
-  for (PadRecord& p : g_pads) {
-    p.x = p.y = 0;
-    for (int b = 0; b < kPadButtons; ++b) {
-      p.logical[b] = 0;
-      p.mapMask[b] = 1 << b;
-    }
-  }
-}
-
 }  // namespace
 
 void InitGame() {
@@ -100,7 +90,7 @@ void InitGame() {
   h.resetDrawColour();
   g_engine.sleepPeriod = 13;
   h.clearFrameInput();
-  ResetPads();
+  ResetPadsForGameStart();
   h.clearGlobals();
   if (const char* title = ProjectWindowTitle())
     platform::SetGameWindowTitle(platform::Cp932ToUtf8(std::string_view(title, strnlen(title, 128))));

@@ -10,6 +10,8 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/scene_resources.h"
+#include "shell/input_queue.h"
+#include "shell/input_state.h"
 #include "shell/run_state.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
@@ -36,7 +38,7 @@ void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
 bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
-void NoActive(int32_t) {}
+void SetActive(int32_t active) { elSystem::SetInputActive(active); }
 void NoMessage(const platform::WindowEvent&) {}
 int NoSave(const char*) { return 0; }
 void NoRestart(int32_t, int32_t) {}
@@ -113,11 +115,11 @@ ShellHooks g_shellHooks = {
 
     ReadyPxtone,
 
-    Nothing,    // pollInput: elSystem::PollInput
-    NoActive,   // setInputActive: elSystem::SetInputActive
+    elSystem::PollInput,
+    SetActive,
     Nothing,    // mergeMouseFlags
-    Nothing,    // drainInput
-    Nothing,    // clearFrameInput
+    DrainInputEvents,
+    ClearFrameInputFlags,
     Nothing,    // clearWindowClickFlags
 
     NoMessage,  // handleWindowMessage: WindowProc
