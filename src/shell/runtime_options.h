@@ -49,6 +49,8 @@ struct RuntimeOptions {
   int32_t desktopDepth = 16;
   bool loading = true;
   bool no3D = false;
+  int32_t scene = 0;          // sScene: the current scene number
+  bool scenePending = false;  // a change to scene is pending
 };
 
 extern RuntimeOptions g_options;

@@ -1,0 +1,61 @@
+#include "shell/shutdown.h"
+
+#include <cstdlib>
+
+namespace hv {
+
+bool g_runtimeReleased = false;
+bool g_releaseDone = false;
+bool g_shutdownDone = false;
+int32_t g_closingStage = 0;
+bool g_screenFailed = false;
+
+ReleaseHooks g_releaseHooks{};
+StartupHooks g_startupHooks{};
+
+namespace {
+void Call(void (*f)()) {
+  if (f) f();
+}
+void DestroyMediaGroupsAtExit() { Call(g_startupHooks.destroyMediaGroups); }
+}  // namespace
+
+void ReleaseRuntime() {
+  g_runtimeReleased = true;
+  if (g_releaseDone || g_screenFailed) return;
+  Call(g_releaseHooks.unloadSceneData);
+  Call(g_releaseHooks.releaseSceneTable);
+  Call(g_releaseHooks.releaseInternalSlots);
+  Call(g_releaseHooks.releaseCarryOver);
+  Call(g_releaseHooks.releaseOverlayFlat);
+  Call(g_releaseHooks.releasePxtone);
+  g_releaseDone = true;
+}
+
+int ShutdownRuntime() {
+  if (g_shutdownDone) return 1;
+  ReleaseRuntime();
+  g_shutdownDone = true;
+  Call(g_releaseHooks.shutdown3D);
+  Call(g_releaseHooks.shutdownInput);
+  Call(g_releaseHooks.releaseFonts);
+  Call(g_releaseHooks.shutdownSound);
+  Call(g_releaseHooks.releaseScreen);
+  if (g_closingStage == 0) Call(g_releaseHooks.postClose);
+  g_closingStage = 2;
+  return 1;
+}
+
+void ShutdownPlayer() {
+  ReleaseRuntime();
+  ShutdownRuntime();
+}
+
+void StaticStartup() {
+  Call(g_startupHooks.stampFrameClock);
+  Call(g_startupHooks.stampFpsMeter);
+  Call(g_startupHooks.constructMediaGroups);
+  std::atexit(DestroyMediaGroupsAtExit);
+}
+
+}  // namespace hv
