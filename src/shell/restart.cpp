@@ -1,0 +1,164 @@
+#include "shell/restart.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/variables.h"
+#include "gamedata/save_file.h"
+#include "shell/runtime_options.h"
+#include "shell/shutdown.h"
+#include "shell/system.h"
+
+namespace hv {
+namespace {
+
+std::string g_program;
+bool g_restartStarted = false;
+std::vector<std::string> g_pendingArgs;
+
+bool ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(program.c_str(), argv.data());
+  return false;
+}
+
+// The percent a volume factor passes on as.  The number given at start is
+// kept while the factor is still the one it made; a factor set since then
+// passes on as the whole percent that makes it again, so no restart drifts.
+int32_t VolumePercent(float factor, int32_t given) {
+  if (static_cast<float>(given) * 0.01f == factor) return given;
+  const int32_t p = TruncToInt(static_cast<double>(factor) * 100.0);
+  if (p != INT32_MIN && p < INT32_MAX && static_cast<float>(p + 1) * 0.01f == factor) return p + 1;
+  return p;
+}
+
+const char* WindowWord(int32_t mode) {
+  switch (mode) {
+    case 2: return "window";
+    case 3: return "w2";
+    case 4: return "w3";
+    case 5: return "w4";
+    case 6: return "wh";
+    case 7: return "wq";
+    default: return "full";
+  }
+}
+
+const char* SyncWord(int32_t mode) {
+  switch (mode) {
+    case 1: return "vsync";
+    case 2: return "vs2";
+    default: return "novsync";
+  }
+}
+
+// The player's own file: the path it was started by when that names a file,
+// else the running executable.
+std::string ProgramFile() {
+  if (g_program.find('/') != std::string::npos) return g_program;
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : g_program;
+}
+
+}  // namespace
+
+RestartExec g_restartExec = ExecProgram;
+
+void SetRestartProgram(const std::string& path) { g_program = path; }
+
+std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMode) {
+  const RuntimeOptions& o = g_options;
+  std::vector<std::string> args;
+  args.push_back(g_program.empty() ? ProgramFile() : g_program);
+  args.push_back("-reload");
+  if (o.mode3D != 0) args.push_back("-3d");
+  int32_t mode = windowMode;
+  if (mode == 0) {
+    if (o.fullScreen == 1) {
+      mode = 1;
+    } else if (o.windowModeOption >= 3 && o.windowModeOption <= 7) {
+      mode = o.windowModeOption;
+    } else {
+      mode = 2;
+    }
+  }
+  args.push_back("-wm");
+  args.push_back(WindowWord(mode));
+  const int32_t c = colour != 0 ? colour : o.colorOption;
+  if (c != 0) {
+    args.push_back("-color");
+    args.push_back(c == 2 ? "32" : "16");
+  }
+  if (o.syncOptionGiven) {
+    args.push_back("-ws");
+    args.push_back(SyncWord(o.vsyncMode));
+  }
+  if (o.keepRunning) args.push_back("-nostop");
+  auto number = [&args](const char* option, int32_t v) {
+    args.push_back(option);
+    args.push_back(std::to_string(v));
+  };
+  if (o.soundVolumeFactor < 1.0f) number("-vs", VolumePercent(o.soundVolumeFactor, o.soundVolumePercent));
+  if (o.mediaVolumeFactor < 1.0f) number("-va", VolumePercent(o.mediaVolumeFactor, o.mediaVolumePercent));
+  if (o.targetFps != 60) number("-fps", o.targetFps);
+  if (o.viewOffsetX != 0) number("-ox", o.viewOffsetX);
+  if (o.viewOffsetY != 0) number("-oy", o.viewOffsetY);
+  return args;
+}
+
+void RestartWithOptions(int32_t colour, int32_t windowMode) {
+  if (g_restartStarted) return;
+  if (!g_handOverWritten) {
+    if (g_options.loading || g_runtimeReleased) return;
+    if (WriteSaveFile(kHandOverFileName) != 1) return;
+    g_handOverWritten = true;
+  }
+  g_pendingArgs = BuildRestartArguments(colour, windowMode);
+  g_restartStarted = true;
+  ShutdownPlayer();
+}
+
+void ServeRestartRequest(int32_t screenRequest, int32_t colourRequest) {
+  if (screenRequest <= 0 && colourRequest <= 0) return;
+  if (!g_options.loading && !g_handOverWritten && !g_runtimeReleased && WriteSaveFile(kHandOverFileName) == 1)
+    g_handOverWritten = true;
+  RestartWithOptions(colourRequest, screenRequest);
+}
+
+bool RestartPending() { return g_restartStarted; }
+
+const std::vector<std::string>& PendingRestartArguments() { return g_pendingArgs; }
+
+bool ExecPendingRestart() {
+  if (!g_restartStarted || g_pendingArgs.empty()) return false;
+  return g_restartExec(ProgramFile(), g_pendingArgs);
+}
+
+bool PickUpHandOverScene() {
+  FILE* f = std::fopen(kHandOverFileName, "rb");
+  uint8_t b[4];
+  const bool read = f && std::fread(b, 1, 4, f) == 4;
+  if (f) std::fclose(f);
+  if (!read) {
+    g_fatal = true;
+    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "PickUpHandOverScene");
+    ShutdownPlayer();
+    return false;
+  }
+  int32_t scene;
+  std::memcpy(&scene, b, 4);
+  if (scene > 0) {
+    g_options.scene = scene;
+    g_options.scenePending = true;
+  }
+  return true;
+}
+
+}  // namespace hv
