@@ -136,6 +136,11 @@ bool RestartPending() { return g_restartStarted; }
 
 const std::vector<std::string>& PendingRestartArguments() { return g_pendingArgs; }
 
+void ResetRestartState() {
+  g_restartStarted = false;
+  g_pendingArgs.clear();
+}
+
 bool ExecPendingRestart() {
   if (!g_restartStarted || g_pendingArgs.empty()) return false;
   return g_restartExec(ProgramFile(), g_pendingArgs);

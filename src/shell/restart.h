@@ -31,6 +31,9 @@ void ServeRestartRequest(int32_t screenRequest, int32_t colourRequest);
 bool RestartPending();
 const std::vector<std::string>& PendingRestartArguments();
 
+// Forgets a started restart (for tests that run several in one process).
+void ResetRestartState();
+
 // Runs the pending restart in place of this process (the entry calls it after
 // the message loop has ended).  Returns only when there is none or the exec
 // failed (false then).

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/window_events.h"
+
 namespace hv {
 
 bool g_runtimeReleased = false;
@@ -10,7 +12,11 @@ bool g_shutdownDone = false;
 int32_t g_closingStage = 0;
 bool g_screenFailed = false;
 
-ReleaseHooks g_releaseHooks{};
+ReleaseHooks g_releaseHooks = [] {
+  ReleaseHooks h{};
+  h.postClose = platform::PostWindowClose;
+  return h;
+}();
 StartupHooks g_startupHooks{};
 
 namespace {
