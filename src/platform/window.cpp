@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "platform/window_events.h"
 
 namespace hv::platform {
@@ -140,10 +141,12 @@ bool CreateGameWindow(const WindowSpec& spec) {
     std::fprintf(stderr, "halvorine: cannot create the window: %s\n", SDL_GetError());
     return false;
   }
+  SetMessageBoxOwner(g_window);
   return true;
 }
 
 void DestroyGameWindow() {
+  SetMessageBoxOwner(nullptr);
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
 }

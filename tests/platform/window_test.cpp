@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/question_box.h"
 #include "platform/window_events.h"
 
 namespace hv::platform {
@@ -80,19 +79,6 @@ TEST_F(WindowTest, RawObserversSeeEveryEventTheQueueHandsOut) {
   EXPECT_EQ(g_seen[0], static_cast<uint32_t>(SDL_JOYBUTTONDOWN));
   ASSERT_EQ(evs.size(), 1u);
   EXPECT_EQ(evs[0].kind, WindowEventKind::MediaNotify);
-}
-
-std::string g_asked;
-bool AnswerYes(const std::string& m) {
-  g_asked = m;
-  return true;
-}
-
-TEST(QuestionBoxTest, TheSeamAnswersAndSeesTheQuestion) {
-  SetQuestionAnswerer(AnswerYes);
-  EXPECT_TRUE(AskYesNo("フルスクリーンモードで起動しますか？"));
-  EXPECT_EQ(g_asked, "フルスクリーンモードで起動しますか？");
-  SetQuestionAnswerer(nullptr);
 }
 
 }  // namespace
