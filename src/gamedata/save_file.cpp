@@ -9,6 +9,7 @@
 #include "gamedata/scene_file.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
+#include "platform/paths.h"
 #include "shell/pad_record.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
@@ -39,11 +40,7 @@ int64_t MapCells(const int32_t* header) {
 
 SaveMapHooks g_saveMapHooks{NoMaps, NoMap};
 
-std::string SaveFilePath(const std::string& name) {
-  std::string path = name;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
+std::string SaveFilePath(const std::string& name) { return platform::ResolveDataPath("", name); }
 
 std::string SlotFileName(int32_t slot) {
   if (slot >= 0) {
@@ -181,6 +178,10 @@ int WriteSaveFile(const char* name) {
 int LoadSaveFile(const char* name) {
   std::vector<uint8_t> image;
   if (!ReadWholeFile(SaveFilePath(SaveFileName(name)), image)) return 0;
+  return LoadSaveImage(image);
+}
+
+int LoadSaveImage(std::span<const uint8_t> image) {
   SaveLayout layout;
   if (!ParseSaveLayout(image, layout)) return 0;
   const int32_t capacity = g_objects.count();

@@ -55,6 +55,8 @@ int WriteSaveFile(const char* name = nullptr);
 // Reads a save into the live state; 1 read, 0 failed.  A file that does not
 // fit the table, or whose fixed part is cut short, changes nothing.
 int LoadSaveFile(const char* name = nullptr);
+// The same from a file image.
+int LoadSaveImage(std::span<const uint8_t> image);
 // Writes "hvrtemp.bin" once, unless a scene is loading or the runtime has
 // been released.
 void WriteHandOverFile();

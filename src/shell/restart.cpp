@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "platform/paths.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 #include "shell/system.h"
@@ -71,7 +73,13 @@ std::string ProgramFile() {
 
 RestartExec g_restartExec = ExecProgram;
 
-void SetRestartProgram(const std::string& path) { g_program = path; }
+void SetRestartProgram(const std::string& path) {
+  char cwd[4096];
+  const char* pathList = std::getenv("PATH");
+  g_program = path.empty() ? path
+                           : platform::AbsoluteStartPath(path, getcwd(cwd, sizeof cwd) ? cwd : "/",
+                                                         pathList ? pathList : "");
+}
 
 std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMode) {
   const RuntimeOptions& o = g_options;

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "gamedata/scene_file.h"
 #include "platform/window_events.h"
+#include "shell/system.h"
+#include "sound/pxtone.h"
 
 namespace hv {
 
@@ -12,12 +15,20 @@ bool g_shutdownDone = false;
 int32_t g_closingStage = 0;
 bool g_screenFailed = false;
 
+// The operations that exist are called directly; the others stay null until
+// their subsystems provide them.
 ReleaseHooks g_releaseHooks = [] {
   ReleaseHooks h{};
+  h.releaseSceneTable = ReleaseSceneTable;
+  h.releasePxtone = PxtoneShutdown;
   h.postClose = platform::PostWindowClose;
   return h;
 }();
-StartupHooks g_startupHooks{};
+StartupHooks g_startupHooks = [] {
+  StartupHooks h{};
+  h.stampFrameClock = elSystem::ResetFrameClock;
+  return h;
+}();
 
 namespace {
 void Call(void (*f)()) {

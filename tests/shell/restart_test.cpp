@@ -8,6 +8,7 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "platform/message_box.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 #include "shell/system.h"
@@ -228,8 +229,14 @@ TEST_F(RestartTest, RestartedProcessPicksUpTheStoredScene) {
 
 // A hand-over file that cannot be read ends the run at once.
 TEST_F(RestartTest, UnreadableHandOverFileShutsDownAtOnce) {
+  std::vector<platform::ShownMessage> shown;
+  platform::SetMessageSink(&shown);
   test::WriteBytes(kHandOverFileName, {1, 0});
   EXPECT_FALSE(PickUpHandOverScene());
+  platform::SetMessageSink(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "一時退避データの読込みに失敗しました。\nアプリケーションを終了します。");
+  EXPECT_EQ(shown[0].caption, kCaption);
   EXPECT_TRUE(g_fatal);
   EXPECT_TRUE(g_shutdownDone);
   EXPECT_EQ(g_shutdowns, 1);
