@@ -13,6 +13,7 @@
 #include "shell/pad_record.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
+#include "shell/system.h"
 
 namespace hv {
 
@@ -222,6 +223,28 @@ int LoadSaveImage(std::span<const uint8_t> image) {
     }
   }
   return 1;
+}
+
+void ServeSaveRequest() {
+  if (!g_saveRequest) return;
+  WriteSaveFile(nullptr);
+  g_saveRequest = false;
+}
+
+void RestoreSavedState() {
+  if (g_options.reload) {
+    if (LoadSaveFile(kHandOverFileName) != 1) {
+      elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunGameFrame");
+      g_fatal = true;
+    }
+    g_options.reload = false;
+  } else if (g_loadRequest) {
+    if (LoadSaveFile(nullptr) != 1) {
+      elSystem::ShowError("データの読込みに失敗しました。\nアプリケーションを終了します。", "RunGameFrame");
+      g_fatal = true;
+    }
+    g_loadRequest = false;
+  }
 }
 
 void WriteHandOverFile() {

@@ -61,6 +61,13 @@ int LoadSaveImage(std::span<const uint8_t> image);
 // been released.
 void WriteHandOverFile();
 
+// The frame loop's two uses.  After a running frame's object pass: writes
+// the requested save and clears the request.  After a scene has loaded:
+// restores the hand-over file of a restarted process, else a requested
+// save; a failure shows its message and sets the fatal flag.
+void ServeSaveRequest();
+void RestoreSavedState();
+
 // The whole state as a save file image.
 std::vector<uint8_t> BuildSaveImage();
 
