@@ -1,7 +1,4 @@
 // The player's entry point.
-#include <cstdio>
+#include "shell/player.h"
 
-int main(int, char**) {
-  std::fprintf(stderr, "halvorine: the player cannot run games yet\n");
-  return 0;
-}
+int main(int argc, char** argv) { return hv::RunPlayer(argc, argv); }

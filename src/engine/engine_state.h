@@ -1,7 +1,8 @@
 // Process-wide engine state read and written through the engine-state
 // variables: frame timing and screen settings, the loading line, the hit
 // margin, restart requests and the recording seed.  The current scene and
-// the pending-scene flag live in RuntimeOptions (scene, scenePending).
+// the pending-scene flag live in RuntimeOptions (scene, scenePending), the
+// frame-skip mode with the object pass.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,6 @@ struct EngineState {
   float measuredFps = 0.0f;     // sFpsDat (90)
   int32_t screenBrightness = 0; // sScrOut (92): -100..100 over the scene area with 3D
   int32_t refresh = 1;          // sRefrsh (93): the frame loop waits and presents
-  int32_t frameSkipMode = 0;    // sFrmSkp (95)
   int32_t loadingLine = 0;      // sLoadIf (96): draw "NowLoading..." while loading
   float hitMargin = 0.999f;     // sHitCom (97)
   int32_t sleepPeriod = 13;     // sSleepT (98): frame period in milliseconds

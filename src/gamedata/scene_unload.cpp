@@ -1,0 +1,87 @@
+#include "gamedata/scene_unload.h"
+
+#include "draw/image_table.h"
+#include "engine/engine_state.h"
+#include "engine/object_table.h"
+#include "gamedata/scene_resources.h"
+#include "shell/pad_record.h"
+#include "sound/pxtone.h"
+
+namespace hv {
+
+namespace {
+void Nothing() {}
+void NoSlot(int32_t) {}
+void NoStream(OggStream*) {}
+void NoSeed(uint32_t) {}
+void NoParity(int32_t) {}
+}  // namespace
+
+SceneUnloadHooks g_sceneUnloadHooks = {
+    Nothing,            // releaseObjectFlats
+    NoSlot,             // releaseSound
+    NoStream,           // releaseOggStream
+    NoSlot,             // releaseMediaGroup
+    Nothing,            // freeEmitterArrays
+    PxtoneUnloadScene,  // releaseTune
+    Nothing,            // clearSceneInput
+    NoSeed,             // seedRandom
+    NoParity,           // setFrameParity
+};
+
+void FreeSceneImageSlot(int32_t slot) {
+  if (slot < kFirstLoadableSlot || slot >= kImageSlots) return;
+  ImageSlot& s = ImageTable[slot];
+  if (!s.surface) return;
+  s.surface.reset();
+  s.name[0] = '\0';
+  s.colorKey = 0;
+  s.width = s.height = 0;
+}
+
+void UnloadSceneData() {
+  SceneResources& r = g_sceneResources;
+  const SceneUnloadHooks& h = g_sceneUnloadHooks;
+
+  h.releaseObjectFlats();
+  for (const TextureEntry& t : r.textures) FreeSceneImageSlot(t.slot);
+  r.textures.clear();
+  for (int32_t slot : r.images) FreeSceneImageSlot(slot);
+  r.images.clear();
+  r.imageCount = 0;
+
+  for (MusicEntry& m : r.music) {
+    if (m.type == kMusicOgg) {
+      if (m.stream) h.releaseOggStream(m.stream);
+      m.stream = nullptr;
+      h.releaseSound(m.soundSlot);
+    } else if (m.type == kMusicMedia && m.mediaGroup >= 0 && m.mediaGroup < 128) {
+      h.releaseMediaGroup(m.mediaGroup);
+    }
+  }
+  r.music.clear();
+  for (int32_t slot : r.sounds)
+    if (slot >= 0) h.releaseSound(slot);
+  r.sounds.clear();
+  r.maps.clear();
+
+  if (g_objects.loaded()) {
+    h.freeEmitterArrays();
+    g_objects.clear();
+  }
+  r.texts.clear();
+  r.hasTextTable = false;
+  r.saveNames.clear();
+  r.fonts.clear();
+  h.releaseTune();
+
+  h.clearSceneInput();
+  for (PadRecord& p : g_pads) {
+    p.x = p.y = 0;
+    for (int32_t& b : p.logical) b = 0;
+  }
+  h.seedRandom(g_engine.recordingSeed);
+  h.setFrameParity(1);
+}
+
+}  // namespace hv
