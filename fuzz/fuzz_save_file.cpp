@@ -23,6 +23,7 @@ bool MapAt(int32_t i, hv::SaveMapView& v) {
   Map& m = g_maps[static_cast<size_t>(i)];
   std::memcpy(v.header, m.header, sizeof v.header);
   v.cells = m.cells.data();
+  v.cellCount = m.cells.size();
   v.attributeFlag = &m.flag;
   v.attributes = m.table.data();
   return true;

@@ -7,13 +7,13 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
+#include "gamedata/scene_resources.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
 #include "shell/pad_record.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
-#include "shell/system.h"
 
 namespace hv {
 
@@ -26,8 +26,19 @@ bool g_handOverWritten = false;
 
 namespace {
 
-int32_t NoMaps() { return 0; }
-bool NoMap(int32_t, SaveMapView&) { return false; }
+int32_t SceneMapCount() { return static_cast<int32_t>(g_sceneResources.maps.size()); }
+bool SceneMapView(int32_t i, SaveMapView& v) {
+  MapRecord* m = SceneMap(i);
+  if (!m) return false;
+  const int32_t header[8] = {m->width,       m->height,      m->cellSize,   m->imageNumber,
+                             m->tilesPerRow, m->defaultTile, m->boundWidth, m->boundHeight};
+  std::memcpy(v.header, header, sizeof header);
+  v.cells = m->cells.data();
+  v.cellCount = m->cells.size();
+  v.attributeFlag = &m->attributeFlag;
+  v.attributes = m->attributes;
+  return true;
+}
 
 bool IsEmitter(const ObjectRecord& r) {
   return r.kind() == kKindEmitterRunning || r.kind() == kKindEmitterPaused;
@@ -39,7 +50,7 @@ int64_t MapCells(const int32_t* header) {
 
 }  // namespace
 
-SaveMapHooks g_saveMapHooks{NoMaps, NoMap};
+SaveMapHooks g_saveMapHooks{SceneMapCount, SceneMapView};
 
 std::string SaveFilePath(const std::string& name) { return platform::ResolveDataPath("", name); }
 
@@ -66,7 +77,11 @@ void WriteMapBlock(ByteWriter& out) {
     SaveMapView m{};
     if (!g_saveMapHooks.map(i, m)) continue;
     for (int32_t h : m.header) out.i32(h);
-    out.write(m.cells, static_cast<size_t>(MapCells(m.header)));
+    // A map whose cells fall short of its size is written out with zeros.
+    const size_t cells = static_cast<size_t>(MapCells(m.header));
+    const size_t have = std::min(cells, m.cellCount);
+    out.write(m.cells, have);
+    for (size_t k = have; k < cells; ++k) out.u8(0);
     out.i32(*m.attributeFlag);
     out.write(m.attributes, kMapAttributeBytes);
   }
@@ -85,7 +100,8 @@ bool ReadMapBlock(ByteReader& in, bool withAttributes) {
     if (static_cast<uint64_t>(cells) > in.remaining()) return false;
     SaveMapView m{};
     const bool live = g_saveMapHooks.map(i, m);
-    if (live && m.header[0] == header[0] && m.header[1] == header[1] && m.header[3] == header[3]) {
+    if (live && m.header[0] == header[0] && m.header[1] == header[1] && m.header[3] == header[3] &&
+        m.cellCount == static_cast<size_t>(cells)) {
       in.read(m.cells, static_cast<size_t>(cells));
     } else {
       in.skip(static_cast<size_t>(cells));
@@ -223,28 +239,6 @@ int LoadSaveImage(std::span<const uint8_t> image) {
     }
   }
   return 1;
-}
-
-void ServeSaveRequest() {
-  if (!g_saveRequest) return;
-  WriteSaveFile(nullptr);
-  g_saveRequest = false;
-}
-
-void RestoreSavedState() {
-  if (g_options.reload) {
-    if (LoadSaveFile(kHandOverFileName) != 1) {
-      elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunGameFrame");
-      g_fatal = true;
-    }
-    g_options.reload = false;
-  } else if (g_loadRequest) {
-    if (LoadSaveFile(nullptr) != 1) {
-      elSystem::ShowError("データの読込みに失敗しました。\nアプリケーションを終了します。", "RunGameFrame");
-      g_fatal = true;
-    }
-    g_loadRequest = false;
-  }
 }
 
 void WriteHandOverFile() {

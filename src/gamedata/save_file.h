@@ -61,13 +61,6 @@ int LoadSaveImage(std::span<const uint8_t> image);
 // been released.
 void WriteHandOverFile();
 
-// The frame loop's two uses.  After a running frame's object pass: writes
-// the requested save and clears the request.  After a scene has loaded:
-// restores the hand-over file of a restarted process, else a requested
-// save; a failure shows its message and sets the fatal flag.
-void ServeSaveRequest();
-void RestoreSavedState();
-
 // The whole state as a save file image.
 std::vector<uint8_t> BuildSaveImage();
 
@@ -83,11 +76,12 @@ struct SaveLayout {
 // before a header is a globals-only file.
 bool ParseSaveLayout(std::span<const uint8_t> image, SaveLayout& layout);
 
-// The maps as the save blocks see them.  The map list's owner installs the
-// hooks; the defaults report no maps, so "SN" is written empty.
+// The maps as the save blocks see them; the default hooks serve the
+// scene's map list, tests install their own.
 struct SaveMapView {
   int32_t header[8];      // width, height, cell size, image, tiles per row, default tile, bounds
-  uint8_t* cells;         // width x height bytes
+  uint8_t* cells;
+  size_t cellCount;       // bytes at cells (width x height for a whole map)
   int32_t* attributeFlag;
   uint8_t* attributes;    // 4096 bytes
 };

@@ -8,6 +8,7 @@
 #include "gamedata/event_data.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
+#include "particles/emitter_arrays.h"
 #include "shell/runtime_options.h"
 #include "shell/system.h"
 
@@ -238,8 +239,8 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     EmptyMap,           // loadMapFile: LoadMapFile (map files)
     LoadEventDataFile,  // loadEventDataFile
     LoadIncludeEvents,  // loadIncludeEvents
-    Nothing,            // allocEmitterArrays: AllocEmitterArrays (particles)
-    Nothing,            // freeEmitterArrays: FreeEmitterArrays (particles)
+    AllocEmitterArrays,
+    FreeEmitterArrays,
     NoImage,            // loadImage: elDraw::LoadObject (image loading)
     NoTexture,          // loadTexture: elDraw::LoadTextureWithAlphaMask (3D)
     NoSound,            // loadSound: elSound::LoadObject (sound effects)

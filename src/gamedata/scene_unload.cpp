@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_resources.h"
+#include "particles/emitter_arrays.h"
 #include "shell/pad_record.h"
 #include "sound/pxtone.h"
 
@@ -22,7 +23,7 @@ SceneUnloadHooks g_sceneUnloadHooks = {
     NoSlot,             // releaseSound
     NoStream,           // releaseOggStream
     NoSlot,             // releaseMediaGroup
-    Nothing,            // freeEmitterArrays
+    FreeEmitterArrays,
     PxtoneUnloadScene,  // releaseTune
     Nothing,            // clearSceneInput
     NoSeed,             // seedRandom

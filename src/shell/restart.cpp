@@ -133,13 +133,6 @@ void RestartWithOptions(int32_t colour, int32_t windowMode) {
   ShutdownPlayer();
 }
 
-void ServeRestartRequest(int32_t screenRequest, int32_t colourRequest) {
-  if (screenRequest <= 0 && colourRequest <= 0) return;
-  if (!g_options.loading && !g_handOverWritten && !g_runtimeReleased && WriteSaveFile(kHandOverFileName) == 1)
-    g_handOverWritten = true;
-  RestartWithOptions(colourRequest, screenRequest);
-}
-
 bool RestartPending() { return g_restartStarted; }
 
 const std::vector<std::string>& PendingRestartArguments() { return g_pendingArgs; }

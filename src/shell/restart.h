@@ -23,10 +23,6 @@ std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMod
 // run once the window has closed.  At most one restart per process.
 void RestartWithOptions(int32_t colour, int32_t windowMode);
 
-// The end of a running frame: a screen-mode or colour request above 0
-// writes the hand-over file and restarts.
-void ServeRestartRequest(int32_t screenRequest, int32_t colourRequest);
-
 // True once a restart has started; its argument vector.
 bool RestartPending();
 const std::vector<std::string>& PendingRestartArguments();

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "gamedata/scene_file.h"
+#include "gamedata/scene_unload.h"
 #include "platform/window_events.h"
+#include "shell/shell_hooks.h"
 #include "shell/system.h"
 #include "sound/pxtone.h"
 
@@ -19,8 +21,10 @@ bool g_screenFailed = false;
 // their subsystems provide them.
 ReleaseHooks g_releaseHooks = [] {
   ReleaseHooks h{};
+  h.unloadSceneData = UnloadSceneData;
   h.releaseSceneTable = ReleaseSceneTable;
   h.releasePxtone = PxtoneShutdown;
+  h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
   h.postClose = platform::PostWindowClose;
   return h;
 }();

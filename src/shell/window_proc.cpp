@@ -7,6 +7,7 @@
 #include "gamedata/save_file.h"
 #include "platform/window.h"
 #include "shell/restart.h"
+#include "shell/run_state.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 
@@ -21,9 +22,8 @@ using platform::MouseButton;
 using platform::WindowEvent;
 using platform::WindowEventKind;
 
-template <typename... A>
-void Call(void (*f)(A...), A... args) {
-  if (f) f(args...);
+void Call(void (*f)()) {
+  if (f) f();
 }
 
 bool FullScreen() { return g_options.fullScreen == 1; }
@@ -96,17 +96,6 @@ void MouseButtonDown(const WindowEvent& ev) {
   }
 }
 
-void Close() {
-  if (g_closingStage == 0) {
-    g_closingStage = 1;
-    ShutdownRuntime();
-  } else if (g_closingStage == 1) {
-    ShutdownRuntime();
-  }
-  platform::DestroyGameWindow();
-  platform::PostQuit();
-}
-
 }  // namespace
 
 int32_t PresentWidth() { return g_options.presentWidth > 0 ? g_options.presentWidth : g_options.gameWidth; }
@@ -140,8 +129,8 @@ void ClearMouseClicks() {
 }
 
 void SetCursorHidden(bool hidden) {
-  if (g_window.cursorHidden == hidden) return;
-  g_window.cursorHidden = hidden;
+  if (g_frameLoop.cursorHidden == hidden) return;
+  g_frameLoop.cursorHidden = hidden;
   platform::SetCursorVisible(!hidden);
 }
 
@@ -179,27 +168,6 @@ void WindowProc(const WindowEvent& ev) {
     case WindowEventKind::Resized:
       g_window.clientWidth = ev.x;
       g_window.clientHeight = ev.y;
-      return;
-    case WindowEventKind::Minimised:
-      Call(g_windowHooks.setInputActive, 0);
-      g_window.notMinimised = false;
-      return;
-    case WindowEventKind::Restored:
-      g_window.notMinimised = true;
-      return;
-    case WindowEventKind::Expose:
-      Call(g_windowHooks.represent);
-      return;
-    case WindowEventKind::Close:
-      Close();
-      return;
-    case WindowEventKind::FocusGained:
-      Call(g_windowHooks.setInputActive, 1);
-      Call(g_windowHooks.resetFrameClock);
-      return;
-    case WindowEventKind::FocusLost:
-      Call(g_windowHooks.setInputActive, 0);
-      SetCursorHidden(false);
       return;
     case WindowEventKind::KeyDown:
       // Keys held with Alt are system keys, which wait for input to be set up.

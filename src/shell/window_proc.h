@@ -1,7 +1,8 @@
-// The game window's message handling: position, minimising, focus, the
-// re-present on exposure, closing, the keys the player itself owns (Esc and
-// Alt+F4 quit, Alt+Enter switches between full screen and a window), the
-// mouse in game pixels, and the music and media notifications.
+// The game window's message handling after the shell's own (closing,
+// minimising, focus and exposure, in player.cpp): the window's position,
+// the keys the player itself owns (Esc and Alt+F4 quit, Alt+Enter switches
+// between full screen and a window), the mouse in game pixels, and the
+// music and media notifications.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,6 @@ struct WindowValues {
   int32_t originX = 0, originY = 0;  // screen position of the client area
   // Where the game picture lies on the screen: origin .. origin + present size.
   int32_t presentLeft = 0, presentTop = 0, presentRight = 0, presentBottom = 0;
-  bool notMinimised = true;
   int32_t mouseX = 0, mouseY = 0;  // in game pixels
   bool leftHeld = false, rightHeld = false;
   // Cleared after every frame step.
@@ -23,7 +23,6 @@ struct WindowValues {
   bool leftDoubleClick = false, rightDoubleClick = false;
   // Alt keys reach the key handler only once input is set up.
   bool systemKeys = false;
-  bool cursorHidden = false;
   // Client size of the window (the desktop in full screen).
   int32_t clientWidth = 0, clientHeight = 0;
 };
@@ -32,9 +31,6 @@ extern WindowValues g_window;
 // The operations of other subsystems the messages call; null entries are
 // skipped.
 struct WindowHooks {
-  void (*setInputActive)(int active);
-  void (*resetFrameClock)();
-  void (*represent)();  // shows the last finished frame again
   // Music devices: whether each is open, and a status query whose answer
   // goes into at most size bytes.
   bool (*midiOpen)();
@@ -67,7 +63,8 @@ void CursorClipRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom
 // Clears the click and double-click flags (after every frame step).
 void ClearMouseClicks();
 
-// Hides or shows the cursor over the window, remembering which.
+// Hides or shows the cursor over the window, remembering which (the frame
+// loop's flag, which it keeps in a window).
 void SetCursorHidden(bool hidden);
 
 }  // namespace hv

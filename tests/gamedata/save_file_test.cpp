@@ -11,8 +11,6 @@
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
 #include "particles/emitter_arrays.h"
-#include "platform/message_box.h"
-#include "shell/system.h"
 #include "shell/pad_record.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
@@ -39,6 +37,7 @@ bool FakeMapAt(int32_t i, SaveMapView& v) {
   FakeMap& m = g_fakeMaps[static_cast<size_t>(i)];
   std::memcpy(v.header, m.header, sizeof v.header);
   v.cells = m.cells.data();
+  v.cellCount = m.cells.size();
   v.attributeFlag = &m.flag;
   v.attributes = m.table.data();
   return true;
@@ -120,7 +119,7 @@ class SaveFileTest : public ::testing::Test {
   void TearDown() override {
     FreeEmitterArrays();
     g_objects.clear();
-    g_saveMapHooks = SaveMapHooks{[] { return int32_t{0}; }, [](int32_t, SaveMapView&) { return false; }};
+    g_saveMapHooks = defaultMapHooks_;
   }
 
   // The image the live state must produce, built from the layout by hand.
@@ -143,6 +142,7 @@ class SaveFileTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
+  const SaveMapHooks defaultMapHooks_ = g_saveMapHooks;
 };
 
 TEST_F(SaveFileTest, WritesTheDocumentedBytes) {
@@ -487,46 +487,6 @@ TEST_F(SaveFileTest, HandOverFileIsWrittenOnce) {
   GlobalVariables[0] = 5;
   WriteHandOverFile();
   EXPECT_EQ(test::FileBytes(kHandOverFileName), first);
-}
-
-// The frame loop's save at the end of a frame and its restore after a load.
-TEST_F(SaveFileTest, RequestsAreServedOnceAndFailuresAreFatal) {
-  g_saveSlot = 4;
-  ServeSaveRequest();
-  EXPECT_FALSE(std::filesystem::exists("save4.dat"));
-  g_saveRequest = true;
-  ServeSaveRequest();
-  EXPECT_FALSE(g_saveRequest);
-  EXPECT_EQ(test::FileBytes("save4.dat"), ExpectedImage());
-
-  std::vector<platform::ShownMessage> shown;
-  platform::SetMessageSink(&shown);
-  g_fatal = false;
-  GlobalVariables[0] = 0;
-  g_loadRequest = true;
-  RestoreSavedState();
-  EXPECT_FALSE(g_loadRequest);
-  EXPECT_EQ(GlobalVariables[0], 1000);
-  EXPECT_TRUE(shown.empty());
-
-  g_saveSlot = 5;  // no such file
-  g_loadRequest = true;
-  RestoreSavedState();
-  EXPECT_TRUE(g_fatal);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "データの読込みに失敗しました。\nアプリケーションを終了します。");
-
-  // The hand-over file of a restart comes first and clears the reload flag.
-  g_fatal = false;
-  g_options.reload = true;
-  g_loadRequest = true;
-  RestoreSavedState();
-  EXPECT_TRUE(g_fatal);
-  EXPECT_FALSE(g_options.reload);
-  EXPECT_TRUE(g_loadRequest);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, "一時退避データの読込みに失敗しました。\nアプリケーションを終了します。");
-  platform::SetMessageSink(nullptr);
 }
 
 }  // namespace

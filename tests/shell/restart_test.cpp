@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "platform/message_box.h"
+#include "shell/run_state.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 #include "shell/system.h"
@@ -196,16 +198,26 @@ TEST_F(RestartTest, NoRestartWithoutTheHandOverFile) {
   EXPECT_FALSE(std::filesystem::exists(kHandOverFileName));
 }
 
+// A screen-mode or colour request of the game restarts at the end of the frame.
 TEST_F(RestartTest, ScreenAndColourRequestsRestart) {
-  ServeRestartRequest(0, 0);
+  g_options.scenePending = false;
+  g_engine.refresh = 0;  // no wait and no present in these frames
+  g_engine.screenModeRequest = 0;
+  g_engine.colourRequest = 0;
+  RunGameFrame();
   EXPECT_FALSE(RestartPending());
-  ServeRestartRequest(-1, 0);
-  EXPECT_FALSE(RestartPending());
-  ServeRestartRequest(3, 2);
+  g_engine.screenModeRequest = 3;
+  g_engine.colourRequest = 2;
+  RunGameFrame();
   ASSERT_TRUE(RestartPending());
   EXPECT_EQ(PendingRestartArguments(), (Args{"/opt/game/halvorine", "-reload", "-wm", "w2", "-color", "32", "-vs",
                                              "90", "-va", "90"}));
-  EXPECT_EQ(test::ReadI32At(test::FileBytes(kHandOverFileName), 0), 2);
+  EXPECT_EQ(test::FileBytes(kHandOverFileName), BuildSaveImage());
+  EXPECT_TRUE(g_shutdownDone);
+  // Later frames neither run the game nor restart again.
+  RunGameFrame();
+  EXPECT_EQ(g_shutdowns, 1);
+  g_engine = EngineState{};
 }
 
 TEST_F(RestartTest, RestartedProcessPicksUpTheStoredScene) {

@@ -10,7 +10,9 @@
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
 #include "platform/window_events.h"
+#include "shell/player.h"
 #include "shell/restart.h"
+#include "shell/run_state.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 #include "support/save_writer.h"
@@ -25,9 +27,6 @@ using platform::WindowEventKind;
 std::vector<std::string> g_calls;
 void Released() { g_calls.push_back("released"); }
 void PostedClose() { g_calls.push_back("postClose"); }
-void InputActive(int a) { g_calls.push_back("active" + std::to_string(a)); }
-void FrameClock() { g_calls.push_back("clock"); }
-void Represent() { g_calls.push_back("represent"); }
 bool MidiOpen() { return true; }
 bool CdOpen() { return true; }
 std::string g_midiMode, g_cdMode;
@@ -77,8 +76,7 @@ class WindowProcTest : public ::testing::Test {
     g_releaseHooks = ReleaseHooks{};
     g_releaseHooks.releaseScreen = Released;
     g_releaseHooks.postClose = PostedClose;
-    g_windowHooks = WindowHooks{InputActive, FrameClock, Represent, MidiOpen, CdOpen, Status,
-                                MidiNotify, CdNotify, AudioEvents};
+    g_windowHooks = WindowHooks{MidiOpen, CdOpen, Status, MidiNotify, CdNotify, AudioEvents};
     g_restartExec = NoExec;
     ResetRestartState();
     SetRestartProgram("/g/halvorine");
@@ -227,22 +225,10 @@ TEST_F(WindowProcTest, DoubleClicksAsTheSystemCountsThem) {
   EXPECT_EQ(std::memcmp(&before, &g_window, sizeof before), 0);
 }
 
-TEST_F(WindowProcTest, UserCloseShutsDownOnceAndEndsTheLoop) {
-  WindowProc(Event(WindowEventKind::Close));
-  EXPECT_EQ(g_calls, std::vector<std::string>{"released"});  // no second close posted
-  EXPECT_EQ(g_closingStage, 2);
-  WindowEvent ev;
-  ASSERT_TRUE(platform::PollWindowEvent(ev));
-  EXPECT_EQ(ev.kind, WindowEventKind::Quit);
-  // A close after the shutdown only closes the window.
-  WindowProc(Event(WindowEventKind::Close));
-  EXPECT_EQ(g_calls.size(), 1u);
-}
-
 TEST_F(WindowProcTest, GameShutdownPostsTheCloseThatEndsTheLoop) {
   WindowProc(Key(platform::kScancodeEscape, false));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"released", "postClose"}));
-  WindowProc(Event(WindowEventKind::Close));
+  DispatchWindowEvent(Event(WindowEventKind::Close));
   EXPECT_EQ(g_calls.size(), 2u);
   WindowEvent ev;
   ASSERT_TRUE(platform::PollWindowEvent(ev));
@@ -264,16 +250,13 @@ TEST_F(WindowProcTest, WindowStateMessages) {
   EXPECT_EQ(r - l, 1280);  // a scaled window clips to its present size
   EXPECT_EQ(b - t, 960);
 
-  WindowProc(Event(WindowEventKind::Minimised));
-  EXPECT_FALSE(g_window.notMinimised);
-  WindowProc(Event(WindowEventKind::Restored));
-  EXPECT_TRUE(g_window.notMinimised);
-  g_window.cursorHidden = true;
-  WindowProc(Event(WindowEventKind::FocusLost));
-  EXPECT_FALSE(g_window.cursorHidden);
-  WindowProc(Event(WindowEventKind::FocusGained));
-  WindowProc(Event(WindowEventKind::Expose));
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"active0", "active0", "active1", "clock", "represent"}));
+  // Full screen hides the cursor over the window; losing the focus shows it.
+  g_options.fullScreen = 1;
+  WindowProc(Event(WindowEventKind::MouseMove));
+  EXPECT_TRUE(g_frameLoop.cursorHidden);
+  DispatchWindowEvent(Event(WindowEventKind::FocusLost));
+  EXPECT_FALSE(g_frameLoop.cursorHidden);
+  g_frameLoop = FrameLoopState{};
 }
 
 TEST_F(WindowProcTest, MusicAndMediaNotifications) {
