@@ -9,6 +9,7 @@
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "shell/runtime_options.h"
 #include "shell/shutdown.h"
 #include "shell/system.h"
@@ -19,16 +20,6 @@ namespace {
 std::string g_program;
 bool g_restartStarted = false;
 std::vector<std::string> g_pendingArgs;
-
-bool ExecProgram(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  execv(program.c_str(), argv.data());
-  return false;
-}
 
 // The percent a volume factor passes on as.  The number given at start is
 // kept while the factor is still the one it made; a factor set since then
@@ -71,7 +62,7 @@ std::string ProgramFile() {
 
 }  // namespace
 
-RestartExec g_restartExec = ExecProgram;
+RestartExec g_restartExec = platform::ExecReplacingProcess;
 
 void SetRestartProgram(const std::string& path) {
   char cwd[4096];
