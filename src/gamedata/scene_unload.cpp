@@ -2,6 +2,8 @@
 
 #include "draw/image_table.h"
 #include "engine/engine_state.h"
+#include "engine/object_pass.h"
+#include "engine/random.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_resources.h"
 #include "particles/emitter_arrays.h"
@@ -14,8 +16,7 @@ namespace {
 void Nothing() {}
 void NoSlot(int32_t) {}
 void NoStream(OggStream*) {}
-void NoSeed(uint32_t) {}
-void NoParity(int32_t) {}
+void SetFrameParity(int32_t parity) { g_halfAB = parity; }
 }  // namespace
 
 SceneUnloadHooks g_sceneUnloadHooks = {
@@ -26,8 +27,8 @@ SceneUnloadHooks g_sceneUnloadHooks = {
     FreeEmitterArrays,
     PxtoneUnloadScene,  // releaseTune
     Nothing,            // clearSceneInput
-    NoSeed,             // seedRandom
-    NoParity,           // setFrameParity
+    SeedRandom,         // seedRandom
+    SetFrameParity,     // setFrameParity
 };
 
 void FreeSceneImageSlot(int32_t slot) {

@@ -2,7 +2,13 @@
 
 #include "commands/command_table.h"
 #include "draw/draw_kinds.h"
+#include "engine/move_modes.h"
+#include "engine/object_pass.h"
+#include "engine/random.h"
+#include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "gamedata/scene_file.h"
+#include "gamedata/scene_unload.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/restart.h"
@@ -18,13 +24,20 @@ void Nothing() {}
 int ScreenStandIn() { return 1; }
 uint32_t PresentStandIn() { return platform::NowMs(); }
 void NoColourKeys(int32_t) {}
-void NoSeed(uint32_t) {}
-bool NotSkipped() { return false; }
 bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
 void NoActive(int32_t) {}
 void ReadyPxtone() { PxtoneReady(platform::GameWindow()); }
+void FillVariables() {
+  FillVariableGetterTable();
+  FillVariableSetterTable();
+}
+bool FrameSkipped() { return g_frameSkip; }
+void ResetFrameSkipMode() { g_frameSkipMode = 0; }
+void ClearGlobals() {
+  for (int32_t& g : GlobalVariables) g = 0;
+}
 
 }  // namespace
 
@@ -43,9 +56,9 @@ ShellHooks g_shellHooks = {
     Nothing,         // loadSystemFont
     Nothing,         // resetDrawColour
 
-    Nothing,                     // fillObjectKindTable: FillObjectKindTable
-    Nothing,                     // fillMoveModeTable: FillMoveModeTable
-    Nothing,                     // fillVariableTables
+    FillObjectKindTable,
+    FillMoveModeTable,
+    FillVariables,
     elDraw::FillDrawKindTable32,
     elDraw::FillDrawKindTable16,
     Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
@@ -53,11 +66,11 @@ ShellHooks g_shellHooks = {
     Nothing,                     // fillParticleDrawTable16
     Nothing,                     // fillParticleMotionTable
 
-    NoSeed,      // seedRandom: SeedRandom
-    Nothing,     // processObjectsFrame: ProcessObjectsFrame
-    NotSkipped,  // frameSkipped
-    Nothing,     // resetFrameSkipMode
-    Nothing,     // clearGlobals
+    SeedRandom,
+    ProcessObjectsFrame,
+    FrameSkipped,
+    ResetFrameSkipMode,
+    ClearGlobals,
 
     No3DDevice,    // test3DDevice
     Nothing,       // clear3DViewport

@@ -63,7 +63,9 @@ void ScaledRule(RuntimeOptions& o, const DesktopInfo& d, int32_t f) {
   o.fullScreenRequest = 0;
   o.color32 = d.depth == 32 ? 1 : 0;
   // A desktop-sized game (width -1) cannot be scaled up: the window rule.
-  if (o.gameWidth != -1 && static_cast<int64_t>(f) * o.gameWidth < d.width &&
+  // The scaled width may equal the desktop's; the height must stay below it
+  // (a 1280 x 960 picture fits a 1280 x 1024 desktop, not a 1280 x 960 one).
+  if (o.gameWidth != -1 && static_cast<int64_t>(f) * o.gameWidth <= d.width &&
       static_cast<int64_t>(f) * o.gameHeight < d.height) {
     o.presentWidth = o.clientWidth = f * o.gameWidth;
     o.presentHeight = o.clientHeight = f * o.gameHeight;

@@ -63,7 +63,7 @@ class SaveSlotsTest : public ::testing::Test {
   }
 
   test::Harness h_;
-  test::TempDir dir_;
+  test::TempCwd dir_;
 };
 
 // Records 1, 10, 11 and 13 are data tables; 12 is not; the table ends at 14.
@@ -195,14 +195,14 @@ TEST_F(SaveSlotsTest, SaveGlobalPatchesOneGlobalInPlace) {
   std::vector<uint8_t> expected = full;
   const int32_t v = -3;
   std::memcpy(expected.data() + 4 + 4 * 10, &v, 4);
-  EXPECT_EQ(test::FileBytes("save1.dat"), expected);
+  EXPECT_EQ(test::ReadFileBytes("save1.dat"), expected);
 
   // A missing file becomes a globals-only file.
   Run(kSaveGlobal, 2, 0, 599, vF0);
   EXPECT_EQ(Obj().cRetVal(), 1);
   std::array<int32_t, 100> globals{};
   globals[99] = -3;
-  EXPECT_EQ(test::FileBytes("save2.dat"), test::GlobalsOnlyImage(-1, globals));
+  EXPECT_EQ(test::ReadFileBytes("save2.dat"), test::GlobalsOnlyImage(-1, globals));
 
   // A file of scene 0 keeps only its globals.
   std::vector<uint8_t> zero = FullSave(0);
@@ -211,13 +211,13 @@ TEST_F(SaveSlotsTest, SaveGlobalPatchesOneGlobalInPlace) {
   zero.resize(404);
   const int32_t none = -1;
   std::memcpy(zero.data(), &none, 4);
-  EXPECT_EQ(test::FileBytes("save3.dat"), zero);
+  EXPECT_EQ(test::ReadFileBytes("save3.dat"), zero);
 
   // A file too short to hold the globals is left alone.
   test::WriteBytes("save4.dat", {5, 0, 0, 0, 1});
   Run(kSaveGlobal, 4, 0, 500, vF0);
   EXPECT_EQ(Obj().cRetVal(), 0);
-  EXPECT_EQ(test::FileBytes("save4.dat"), (std::vector<uint8_t>{5, 0, 0, 0, 1}));
+  EXPECT_EQ(test::ReadFileBytes("save4.dat"), (std::vector<uint8_t>{5, 0, 0, 0, 1}));
 }
 
 TEST_F(SaveSlotsTest, SaveObjectPatchesOneRecordInPlace) {
@@ -232,11 +232,11 @@ TEST_F(SaveSlotsTest, SaveObjectPatchesOneRecordInPlace) {
   EXPECT_EQ(Obj().cRetVal(), 1);
   std::vector<uint8_t> expected = full;
   std::memcpy(expected.data() + 428 + 2 * 1032, &g_objects.records[1], kRecordBytes);
-  EXPECT_EQ(test::FileBytes("save1.dat"), expected);
+  EXPECT_EQ(test::ReadFileBytes("save1.dat"), expected);
 
   Run(kSaveObject, 1, 0, 3, 1);  // no such stored record: written back unchanged
   EXPECT_EQ(Obj().cRetVal(), 1);
-  EXPECT_EQ(test::FileBytes("save1.dat"), expected);
+  EXPECT_EQ(test::ReadFileBytes("save1.dat"), expected);
 
   const struct {
     const char* what;
@@ -253,8 +253,8 @@ TEST_F(SaveSlotsTest, SaveObjectPatchesOneRecordInPlace) {
     Run(kSaveObject, c.slot, 0, c.stored, c.live);
     EXPECT_EQ(Obj().cRetVal(), 0) << c.what;
   }
-  EXPECT_EQ(test::FileBytes("save1.dat"), expected);
-  EXPECT_EQ(test::FileBytes("save3.dat"), damaged);
+  EXPECT_EQ(test::ReadFileBytes("save1.dat"), expected);
+  EXPECT_EQ(test::ReadFileBytes("save3.dat"), damaged);
   EXPECT_FALSE(std::filesystem::exists("save9.dat"));
 }
 

@@ -141,13 +141,13 @@ class SaveFileTest : public ::testing::Test {
     return out;
   }
 
-  test::TempDir dir_;
+  test::TempCwd dir_;
   const SaveMapHooks defaultMapHooks_ = g_saveMapHooks;
 };
 
 TEST_F(SaveFileTest, WritesTheDocumentedBytes) {
   ASSERT_EQ(WriteSaveFile("a.sav"), 1);
-  const std::vector<uint8_t> bytes = test::FileBytes("a.sav");
+  const std::vector<uint8_t> bytes = test::ReadFileBytes("a.sav");
   EXPECT_EQ(bytes, ExpectedImage());
   EXPECT_EQ(test::ReadI32At(bytes, 0), 3);
   EXPECT_EQ(test::ReadI32At(bytes, 4 + 4 * 99), 1099);
@@ -205,7 +205,7 @@ TEST_F(SaveFileTest, RoundTripRestoresEverythingKept) {
   EXPECT_EQ(ParticleTrail(1, 2)[2].x, -4.0f);
   // A second write of the restored state gives the same file.
   ASSERT_EQ(WriteSaveFile("b.sav"), 1);
-  EXPECT_EQ(test::FileBytes("b.sav"), test::FileBytes("a.sav"));
+  EXPECT_EQ(test::ReadFileBytes("b.sav"), test::ReadFileBytes("a.sav"));
 }
 
 TEST_F(SaveFileTest, FileThatEndsAfterTheTrailerKeepsPadsAndMaps) {
@@ -421,7 +421,7 @@ TEST_F(SaveFileTest, EmptyTableAndEmptyMapsSaveFine) {
   g_eventHeader = EventDataHeader{};
   g_fakeMaps = {MakeMap(0, 0, 1, 0)};
   ASSERT_EQ(WriteSaveFile("e.sav"), 1);
-  const std::vector<uint8_t> bytes = test::FileBytes("e.sav");
+  const std::vector<uint8_t> bytes = test::ReadFileBytes("e.sav");
   EXPECT_EQ(bytes.size(), 448u + 2 + (32 + 4 + 4096) + 2 + 7 * 184);
   ASSERT_EQ(LoadSaveFile("e.sav"), 1);
   EXPECT_EQ(g_objects.count(), 0);
@@ -430,7 +430,7 @@ TEST_F(SaveFileTest, EmptyTableAndEmptyMapsSaveFine) {
 // A write that fails midway (the file size limit cuts it) keeps the old save.
 TEST_F(SaveFileTest, FailedWriteKeepsThePreviousSave) {
   ASSERT_EQ(WriteSaveFile("keep.sav"), 1);
-  const std::vector<uint8_t> before = test::FileBytes("keep.sav");
+  const std::vector<uint8_t> before = test::ReadFileBytes("keep.sav");
   GlobalVariables[0] = -1;
   signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
@@ -441,7 +441,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsThePreviousSave) {
   const int result = WriteSaveFile("keep.sav");
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(test::FileBytes("keep.sav"), before);
+  EXPECT_EQ(test::ReadFileBytes("keep.sav"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator{}), 1);
   // A directory that cannot take the file fails the same way.
   std::filesystem::create_directory("taken");
@@ -468,7 +468,7 @@ TEST_F(SaveFileTest, SlotNamesComeFromTheScenesSaveNameRecords) {
   EXPECT_EQ(SaveFileName(nullptr), "second.dat");
   EXPECT_EQ(SaveFileName("given.bin"), "given.bin");
   ASSERT_EQ(WriteSaveFile(), 1);
-  EXPECT_FALSE(test::FileBytes("second.dat").empty());
+  EXPECT_FALSE(test::ReadFileBytes("second.dat").empty());
 }
 
 TEST_F(SaveFileTest, HandOverFileIsWrittenOnce) {
@@ -482,11 +482,11 @@ TEST_F(SaveFileTest, HandOverFileIsWrittenOnce) {
   g_runtimeReleased = false;
   WriteHandOverFile();
   EXPECT_TRUE(g_handOverWritten);
-  const std::vector<uint8_t> first = test::FileBytes(kHandOverFileName);
+  const std::vector<uint8_t> first = test::ReadFileBytes(kHandOverFileName);
   EXPECT_EQ(first, ExpectedImage());
   GlobalVariables[0] = 5;
   WriteHandOverFile();
-  EXPECT_EQ(test::FileBytes(kHandOverFileName), first);
+  EXPECT_EQ(test::ReadFileBytes(kHandOverFileName), first);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class RestartTest : public ::testing::Test {
     ResetRestartState();
     g_objects.clear();
   }
-  test::TempDir dir_;
+  test::TempCwd dir_;
 };
 
 // The argument vector for the options in force; everything after the
@@ -161,7 +161,7 @@ TEST_F(RestartTest, RestartWritesTheHandOverFileThenShutsDown) {
   RestartWithOptions(0, 1);
   ASSERT_TRUE(RestartPending());
   EXPECT_TRUE(g_handOverWritten);
-  EXPECT_EQ(test::FileBytes(kHandOverFileName), BuildSaveImage());
+  EXPECT_EQ(test::ReadFileBytes(kHandOverFileName), BuildSaveImage());
   EXPECT_EQ(g_shutdowns, 1);
   EXPECT_TRUE(g_shutdownDone);
   const Args args = PendingRestartArguments();
@@ -212,7 +212,7 @@ TEST_F(RestartTest, ScreenAndColourRequestsRestart) {
   ASSERT_TRUE(RestartPending());
   EXPECT_EQ(PendingRestartArguments(), (Args{"/opt/game/halvorine", "-reload", "-wm", "w2", "-color", "32", "-vs",
                                              "90", "-va", "90"}));
-  EXPECT_EQ(test::FileBytes(kHandOverFileName), BuildSaveImage());
+  EXPECT_EQ(test::ReadFileBytes(kHandOverFileName), BuildSaveImage());
   EXPECT_TRUE(g_shutdownDone);
   // Later frames neither run the game nor restart again.
   RunGameFrame();

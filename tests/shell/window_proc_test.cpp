@@ -91,7 +91,7 @@ class WindowProcTest : public ::testing::Test {
     while (platform::PollWindowEvent(ev) && ev.kind == WindowEventKind::Quit) {
     }
   }
-  test::TempDir dir_;
+  test::TempCwd dir_;
 };
 
 // The player's own keys; none of them act while a scene loads.
@@ -133,7 +133,7 @@ TEST_F(WindowProcTest, KeyRules) {
     EXPECT_EQ(RestartPending(), !c.restart.empty()) << c.what;
     if (!c.restart.empty()) {
       EXPECT_EQ(PendingRestartArguments(), c.restart) << c.what;
-      EXPECT_EQ(test::FileBytes(kHandOverFileName), BuildSaveImage()) << c.what;
+      EXPECT_EQ(test::ReadFileBytes(kHandOverFileName), BuildSaveImage()) << c.what;
     } else {
       EXPECT_FALSE(std::filesystem::exists(kHandOverFileName)) << c.what;
     }

@@ -11,6 +11,7 @@
 #include "engine/object_table.h"
 #include "particles/emitter_arrays.h"
 #include "shell/pad_record.h"
+#include "support/temp_files.h"
 
 namespace hv::test {
 
@@ -45,19 +46,18 @@ int32_t ReadI32At(const std::vector<uint8_t>& bytes, size_t offset);
 // An emitter record (kind 15 unless paused) with ring size and trail length.
 ObjectRecord Emitter(int32_t ringSize, int32_t trailLength, bool paused = false);
 
-// A file's bytes; empty when it cannot be read.
-std::vector<uint8_t> FileBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Makes a fresh empty directory and changes into it for the test's life.
-class TempDir {
+// A fresh directory made the current one for the test's life (saves are
+// written to the current directory).
+class TempCwd {
  public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
+  TempCwd() : scope_(dir_.path()) {}
+  const std::string& path() const { return dir_.path(); }
 
  private:
-  std::string path_, previous_;
+  TempDir dir_;
+  CurrentDirScope scope_;
 };
 
 }  // namespace hv::test
