@@ -25,9 +25,12 @@ std::vector<std::string> g_pendingArgs;
 // kept while the factor is still the one it made; a factor set since then
 // passes on as the whole percent that makes it again, so no restart drifts.
 int32_t VolumePercent(float factor, int32_t given) {
-  if (static_cast<float>(given) * 0.01f == factor) return given;
+  auto makes = [factor](int64_t n) {
+    return static_cast<float>(n) * 0.01f == factor || static_cast<float>(static_cast<double>(n) * 0.01) == factor;
+  };
+  if (makes(given)) return given;
   const int32_t p = TruncToInt(static_cast<double>(factor) * 100.0);
-  if (p != INT32_MIN && p < INT32_MAX && static_cast<float>(p + 1) * 0.01f == factor) return p + 1;
+  if (p != INT32_MIN && p < INT32_MAX && makes(int64_t{p} + 1)) return p + 1;
   return p;
 }
 
