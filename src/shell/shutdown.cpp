@@ -4,7 +4,9 @@
 
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
+#include "platform/clock.h"
 #include "platform/window_events.h"
+#include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "shell/system.h"
 #include "sound/pxtone.h"
@@ -15,7 +17,6 @@ bool g_runtimeReleased = false;
 bool g_releaseDone = false;
 bool g_shutdownDone = false;
 int32_t g_closingStage = 0;
-bool g_screenFailed = false;
 
 // The operations that exist are called directly; the others stay null until
 // their subsystems provide them.
@@ -31,6 +32,7 @@ ReleaseHooks g_releaseHooks = [] {
 StartupHooks g_startupHooks = [] {
   StartupHooks h{};
   h.stampFrameClock = elSystem::ResetFrameClock;
+  h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
   return h;
 }();
 
@@ -43,7 +45,8 @@ void DestroyMediaGroupsAtExit() { Call(g_startupHooks.destroyMediaGroups); }
 
 void ReleaseRuntime() {
   g_runtimeReleased = true;
-  if (g_releaseDone || g_screenFailed) return;
+  // After a failed screen set-up the scene data never existed.
+  if (g_releaseDone || g_frameLoop.screenFailed) return;
   Call(g_releaseHooks.unloadSceneData);
   Call(g_releaseHooks.releaseSceneTable);
   Call(g_releaseHooks.releaseInternalSlots);

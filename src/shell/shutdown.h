@@ -14,8 +14,6 @@ extern bool g_releaseDone;      // the first stage released everything
 extern bool g_shutdownDone;     // the second stage has run
 // 0 open, 1 closed by the user, 2 shut down.
 extern int32_t g_closingStage;
-// The screen set-up failed: the scene data never existed.
-extern bool g_screenFailed;
 
 // The release operations of the other subsystems, in the order the stages
 // call them.  An entry left null is skipped; tests replace entries to watch

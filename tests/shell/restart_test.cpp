@@ -42,7 +42,8 @@ class RestartTest : public ::testing::Test {
     g_options.scene = 2;
     g_options.fullScreen = 0;
     g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = g_screenFailed = false;
+    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
+    g_frameLoop.screenFailed = false;
     g_closingStage = 0;
     g_fatal = false;
     g_shutdowns = 0;

@@ -1,3 +1,4 @@
+#include "shell/run_state.h"
 #include "shell/shutdown.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = g_screenFailed = false;
+    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
+    g_frameLoop.screenFailed = false;
     g_closingStage = 0;
     g_releaseHooks = ReleaseHooks{unloadSceneData, releaseSceneTable, releaseInternalSlots, releaseCarryOver,
                                   releaseOverlayFlat, releasePxtone, shutdown3D, shutdownInput,
@@ -83,7 +85,7 @@ TEST_F(ShutdownTest, UserCloseIsNotPostedAgain) {
 
 // Without a screen the scene never existed: the devices are still released.
 TEST_F(ShutdownTest, FailedScreenReleasesOnlyTheDevices) {
-  g_screenFailed = true;
+  g_frameLoop.screenFailed = true;
   ShutdownPlayer();
   EXPECT_EQ(g_calls, Join(kSecondStage, {"postClose"}));
   EXPECT_TRUE(g_runtimeReleased);

@@ -70,7 +70,8 @@ class WindowProcTest : public ::testing::Test {
     g_window = WindowValues{};
     g_window.systemKeys = true;
     g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = g_screenFailed = false;
+    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
+    g_frameLoop.screenFailed = false;
     g_closingStage = 0;
     g_calls.clear();
     g_releaseHooks = ReleaseHooks{};
