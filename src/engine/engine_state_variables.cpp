@@ -45,9 +45,30 @@ float Get3DUsable(ObjectRecord&) { return g_engine.usable3D != 0 ? 1.0f : 0.0f; 
 // 450-465
 float GetRand(ObjectRecord&) { return static_cast<float>(DrawRandom() * (1.0 / 32768)); }
 float GetRandSigned(ObjectRecord&) { return static_cast<float>(DrawRandom() * (1.0 / 32768) * 2 - 0.99999); }
-template <double V>
+// 452-465 in number order, as single-precision values.
+constexpr float kConstants[14] = {
+    static_cast<float>(std::numbers::pi),
+    static_cast<float>(2 * std::numbers::pi),
+    static_cast<float>(std::numbers::pi / 2),
+    static_cast<float>(std::numbers::pi / 4),
+    static_cast<float>(std::numbers::inv_pi),
+    static_cast<float>(2 * std::numbers::inv_pi),
+    static_cast<float>(2 * std::numbers::inv_sqrtpi),
+    static_cast<float>(std::numbers::sqrt2),
+    static_cast<float>(1 / std::numbers::sqrt2),
+    static_cast<float>(std::numbers::e),
+    static_cast<float>(std::numbers::log2e),
+    static_cast<float>(std::numbers::log10e),
+    static_cast<float>(std::numbers::ln2),
+    static_cast<float>(std::numbers::ln10),
+};
+template <int K>
 float GetConstant(ObjectRecord&) {
-  return static_cast<float>(V);
+  return kConstants[K];
+}
+template <int... K>
+void StoreConstants(VariableGetter* g, std::integer_sequence<int, K...>) {
+  ((g[452 + K] = GetConstant<K>), ...);
 }
 
 // 500-599: global n - 500.
@@ -110,7 +131,6 @@ void SetOffsetY(ObjectRecord&, float v) { g_options.viewOffsetY = TruncToInt(v);
 }  // namespace
 
 void FillEngineStateVariables(VariableGetter* g, VariableSetter* s) {
-  using std::numbers::pi;
   g[89] = GetSleepMode, s[89] = SetSleepMode;
   g[90] = GetMeasuredFps;
   g[91] = GetVsyncMode, s[91] = SetVsyncMode;
@@ -125,20 +145,7 @@ void FillEngineStateVariables(VariableGetter* g, VariableSetter* s) {
 
   g[450] = GetRand;
   g[451] = GetRandSigned;
-  g[452] = GetConstant<pi>;
-  g[453] = GetConstant<2 * pi>;
-  g[454] = GetConstant<pi / 2>;
-  g[455] = GetConstant<pi / 4>;
-  g[456] = GetConstant<std::numbers::inv_pi>;
-  g[457] = GetConstant<2 * std::numbers::inv_pi>;
-  g[458] = GetConstant<2 * std::numbers::inv_sqrtpi>;
-  g[459] = GetConstant<std::numbers::sqrt2>;
-  g[460] = GetConstant<1 / std::numbers::sqrt2>;
-  g[461] = GetConstant<std::numbers::e>;
-  g[462] = GetConstant<std::numbers::log2e>;
-  g[463] = GetConstant<std::numbers::log10e>;
-  g[464] = GetConstant<std::numbers::ln2>;
-  g[465] = GetConstant<std::numbers::ln10>;
+  StoreConstants(g, std::make_integer_sequence<int, 14>{});
 
   StoreGlobals(g, s, std::make_integer_sequence<int, kGlobalCount>{});
 

@@ -91,8 +91,10 @@ TEST_F(TuneLibrary, ReadyPassesTheDeviceSettingsAndReportsFailure) {
 TEST_F(TuneLibrary, PlayLoadsAndStartsUnlessATuneStreams) {
   Install("fake_pxtone");
   ASSERT_TRUE(LoadPxtoneLibrary(dir_.path()));
-  PxtonePlay("bgm\\tune.ptcop", true);
-  EXPECT_EQ(TakeCalls(), (Calls{"Tune_IsStreaming", "Tune_Release", "Tune_Load null null bgm\\tune.ptcop",
+  dir_.write("BGM/Tune.ptcop", std::string("tune"));
+  test::CurrentDirScope cd(dir_.path());
+  PxtonePlay("bgm\\tune.ptcop", true);  // resolved as every data-file name is
+  EXPECT_EQ(TakeCalls(), (Calls{"Tune_IsStreaming", "Tune_Release", "Tune_Load null null BGM/Tune.ptcop",
                             "Tune_SetLoop 1", "Tune_Start 0 0"}));
   PxtonePlay("once.pttune", false);
   EXPECT_EQ(TakeCalls(), (Calls{"Tune_IsStreaming", "Tune_Release", "Tune_Load null null once.pttune",
