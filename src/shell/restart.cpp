@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "shell/runtime_options.h"
+#include "shell/shell_hooks.h"
 #include "shell/shutdown.h"
 #include "shell/system.h"
 
@@ -148,8 +149,8 @@ bool PickUpHandOverScene() {
   if (f) std::fclose(f);
   if (!read) {
     g_fatal = true;
-    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "PickUpHandOverScene");
-    ShutdownPlayer();
+    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunInitFrame");
+    g_shellHooks.shutdown();
     return false;
   }
   int32_t scene;
