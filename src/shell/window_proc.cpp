@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "draw/screen.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "platform/window.h"
@@ -101,19 +102,42 @@ void MouseButtonDown(const WindowEvent& ev) {
 int32_t PresentWidth() { return g_options.presentWidth > 0 ? g_options.presentWidth : g_options.gameWidth; }
 int32_t PresentHeight() { return g_options.presentHeight > 0 ? g_options.presentHeight : g_options.gameHeight; }
 
-void ClientToGame(int32_t x, int32_t y, int32_t& gx, int32_t& gy) {
+// The picture's rectangle in window pixels and the surface it shows: the
+// screen's own once it is set up, else worked out from the options.
+void PictureRect(platform::Rect& rect, int32_t& sw, int32_t& sh) {
+  sw = g_options.gameWidth;
+  sh = g_options.gameHeight;
+  if (g_screen.ready && !g_screen.presentRect.empty()) {
+    rect = g_screen.presentRect;
+    if (g_screen.surfaceWidth > 0 && g_screen.surfaceHeight > 0) {
+      sw = g_screen.surfaceWidth;
+      sh = g_screen.surfaceHeight;
+    }
+    return;
+  }
   if (FullScreen()) {
     int32_t px, py, pw, ph;
     FullScreenPictureRect(px, py, pw, ph);
-    const int64_t gw = g_options.gameWidth, gh = g_options.gameHeight;
-    gx = static_cast<int32_t>(std::clamp<int64_t>((int64_t{x} - px) * gw / pw, 0, std::max<int64_t>(gw - 1, 0)));
-    gy = static_cast<int32_t>(std::clamp<int64_t>((int64_t{y} - py) * gh / ph, 0, std::max<int64_t>(gh - 1, 0)));
+    rect = platform::Rect{px, py, px + pw, py + ph};
     return;
   }
-  const float rx = static_cast<float>(g_options.gameWidth) / static_cast<float>(std::max(PresentWidth(), 1));
-  const float ry = static_cast<float>(g_options.gameHeight) / static_cast<float>(std::max(PresentHeight(), 1));
-  gx = TruncToInt(static_cast<float>(x) * rx);
-  gy = TruncToInt(static_cast<float>(y) * ry);
+  rect = platform::Rect{0, 0, PresentWidth(), PresentHeight()};
+}
+
+void ClientToGame(int32_t x, int32_t y, int32_t& gx, int32_t& gy) {
+  platform::Rect r;
+  int32_t sw, sh;
+  PictureRect(r, sw, sh);
+  // The ratio first, in single precision, then the position scaled by it.
+  const float rx = static_cast<float>(sw) / static_cast<float>(std::max(r.width(), 1));
+  const float ry = static_cast<float>(sh) / static_cast<float>(std::max(r.height(), 1));
+  gx = TruncToInt(static_cast<float>(int64_t{x} - r.left) * rx);
+  gy = TruncToInt(static_cast<float>(int64_t{y} - r.top) * ry);
+  // Over the bars around a letterboxed picture the mouse stays on its edge.
+  if (r.left != 0 || r.top != 0 || FullScreen()) {
+    gx = std::clamp(gx, 0, std::max(sw - 1, 0));
+    gy = std::clamp(gy, 0, std::max(sh - 1, 0));
+  }
 }
 
 void CursorClipRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {

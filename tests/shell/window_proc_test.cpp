@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/screen.h"
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
 #include "platform/window_events.h"
@@ -190,6 +191,24 @@ TEST_F(WindowProcTest, MouseMovesInGamePixels) {
     EXPECT_EQ(g_window.mouseX, c.gx) << c.what;
     EXPECT_EQ(g_window.mouseY, c.gy) << c.what;
   }
+
+  // Once the screen is set up its own picture rectangle decides: an 800 x 600
+  // surface letterboxed into a 1400 x 900 desktop window.
+  g_options.fullScreen = 0;
+  g_screen.ready = true;
+  g_screen.surfaceWidth = 800;
+  g_screen.surfaceHeight = 600;
+  g_screen.presentRect = platform::Rect{100, 0, 1300, 900};
+  const struct {
+    int32_t x, y, gx, gy;
+  } screenCases[] = {{100, 0, 0, 0}, {1299, 899, 799, 599}, {700, 450, 400, 300}, {50, 10, 0, 6}, {1350, 2000, 799, 599}};
+  for (const auto& c : screenCases) {
+    int32_t gx, gy;
+    ClientToGame(c.x, c.y, gx, gy);
+    EXPECT_EQ(gx, c.gx) << c.x << "," << c.y;
+    EXPECT_EQ(gy, c.gy) << c.x << "," << c.y;
+  }
+  g_screen = ScreenState{};
 }
 
 // The second press of a double click counts as a double click only; the
