@@ -10,6 +10,7 @@
 #include "gamedata/event_data.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
+#include "particles/emitter_arrays.h"
 #include "shell/runtime_options.h"
 #include "shell/system.h"
 
@@ -240,8 +241,8 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     EmptyMap,           // loadMapFile: LoadMapFile (map files)
     LoadEventDataFile,  // loadEventDataFile
     LoadIncludeEvents,  // loadIncludeEvents
-    Nothing,            // allocEmitterArrays: AllocEmitterArrays (particles)
-    Nothing,            // freeEmitterArrays: FreeEmitterArrays (particles)
+    AllocEmitterArrays,
+    FreeEmitterArrays,
     LoadImage,          // loadImage: elDraw::LoadObject
     LoadTexture,        // loadTexture: elDraw::LoadTextureWithAlphaMask
     NoSound,            // loadSound: elSound::LoadObject (sound effects)

@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_resources.h"
+#include "particles/emitter_arrays.h"
 #include "shell/input_state.h"
 #include "shell/pad_record.h"
 #include "sound/pxtone.h"
@@ -24,7 +25,7 @@ SceneUnloadHooks g_sceneUnloadHooks = {
     NoSlot,             // releaseSound
     NoStream,           // releaseOggStream
     NoSlot,             // releaseMediaGroup
-    Nothing,            // freeEmitterArrays
+    FreeEmitterArrays,
     PxtoneUnloadScene,  // releaseTune
     ResetInputForSceneUnload,
     SeedRandom,         // seedRandom

@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/window.h"
 #include "shell/pad_record.h"
+#include "shell/restart.h"
 #include "shell/run_state.h"
 #include "shell/runtime_options.h"
 #include "shell/shell_hooks.h"
@@ -23,30 +24,6 @@ namespace hv {
 FrameLoopState g_frameLoop;
 int32_t g_workSurfaceSlot = 0;
 int32_t g_systemFontSlot = 0;
-
-namespace {
-
-// The scene number stored first in the hand-over file of a restart.
-void ReadHandOverScene() {
-  FILE* f = std::fopen(kHandOverFile, "rb");
-  int32_t scene = 0;
-  uint8_t bytes[4];
-  const bool ok = f && std::fread(bytes, 1, 4, f) == 4;
-  if (f) std::fclose(f);
-  if (!ok) {
-    g_fatal = true;
-    elSystem::ShowError(kHandOverReadFailed, "RunInitFrame");
-    return;
-  }
-  ByteReader in(bytes);
-  in.i32(scene);
-  if (scene > 0) {
-    g_options.scene = scene;
-    g_options.scenePending = true;
-  }
-}
-
-}  // namespace
 
 void InitGame() {
   ShellHooks& h = g_shellHooks;
@@ -120,7 +97,9 @@ void RunInitFrame() {
     h.shutdown();
     return;
   }
-  if (g_options.reload) ReadHandOverScene();
+  // A hand-over file that cannot be read ends the run here, before scene 1
+  // would load only to fail the restore as well.
+  if (g_options.reload && !PickUpHandOverScene()) return;
   f.runState = kRunStateRunning;
 }
 

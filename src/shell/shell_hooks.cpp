@@ -9,6 +9,7 @@
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "gamedata/save_file.h"
 #include "gamedata/scene_resources.h"
 #include "shell/input_queue.h"
 #include "shell/input_state.h"
@@ -17,6 +18,9 @@
 #include "gamedata/scene_unload.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "shell/restart.h"
+#include "shell/shutdown.h"
+#include "shell/window_proc.h"
 #include "sound/pxtone.h"
 
 namespace hv {
@@ -39,9 +43,6 @@ bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
 void SetActive(int32_t active) { elSystem::SetInputActive(active); }
-void NoMessage(const platform::WindowEvent&) {}
-int NoSave(const char*) { return 0; }
-void NoRestart(int32_t, int32_t) {}
 void ReadyPxtone() { PxtoneReady(platform::GameWindow()); }
 void FillVariables() {
   FillVariableGetterTable();
@@ -52,25 +53,6 @@ void ResetFrameSkipMode() { g_frameSkipMode = 0; }
 void ClearGlobals() {
   for (int32_t& g : GlobalVariables) g = 0;
 }
-
-bool g_noSaveRequest = false, g_noLoadRequest = false, g_noHandOver = false, g_released = false;
-int32_t g_closing = 0;
-bool g_shutDown = false;
-
-// Until the shutdown stages exist: release the scene and the scene table
-// once, then close the window unless the user already did.
-int ShutdownStandIn() {
-  g_released = true;
-  if (g_shutDown) return 1;
-  g_shutDown = true;
-  UnloadSceneData();
-  ReleaseSceneTable();
-  g_shellHooks.releaseScreen();
-  if (*g_shellHooks.closingStage == 0) platform::PostWindowClose();
-  *g_shellHooks.closingStage = 2;
-  return 1;
-}
-void ShutdownBothStages() { ShutdownStandIn(); }
 
 }  // namespace
 
@@ -120,21 +102,21 @@ ShellHooks g_shellHooks = {
     Nothing,    // mergeMouseFlags
     DrainInputEvents,
     ClearFrameInputFlags,
-    Nothing,    // clearWindowClickFlags
+    ClearMouseClicks,  // clearWindowClickFlags
 
-    NoMessage,  // handleWindowMessage: WindowProc
+    WindowProc,  // handleWindowMessage
 
     Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
-    NoSave,            // loadSaveFile: LoadSaveFile
-    NoSave,            // writeSaveFile: WriteSaveFile
-    &g_noSaveRequest,  // saveRequest: g_saveRequest
-    &g_noLoadRequest,  // loadRequest: g_loadRequest
-    &g_noHandOver,     // handOverWritten: g_handOverWritten
-    &g_released,       // runtimeReleased: g_runtimeReleased
-    &g_closing,        // closingStage: g_closingStage
-    NoRestart,         // restartWithOptions: RestartWithOptions
-    ShutdownBothStages,  // shutdown: ShutdownPlayer
-    ShutdownStandIn,     // shutdownRuntime: ShutdownRuntime
+    LoadSaveFile,
+    WriteSaveFile,
+    &g_saveRequest,
+    &g_loadRequest,
+    &g_handOverWritten,
+    &g_runtimeReleased,
+    &g_closingStage,
+    RestartWithOptions,
+    ShutdownPlayer,     // shutdown
+    ShutdownRuntime,    // shutdownRuntime
 };
 
 }  // namespace hv
