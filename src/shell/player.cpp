@@ -3,9 +3,11 @@
 #include <ctime>
 #include <string>
 
+#include "draw/screen.h"
 #include "gamedata/scene_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
+#include "shell/input_queue.h"
 #include "shell/options.h"
 #include "shell/run_state.h"
 #include "shell/runtime_options.h"
@@ -52,6 +54,9 @@ bool StartPlayer(int argc, const char* const* argv) {
   if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
   h.seedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
+  // The screen set-up runs the input layer's start-up stages.
+  g_startupStages.initSystem = [] { elSystem::Init(); };
+  g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
   if (h.screenSetUp() != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;

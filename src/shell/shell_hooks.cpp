@@ -43,6 +43,10 @@ bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
 void SetActive(int32_t active) { elSystem::SetInputActive(active); }
+void MergeMouseFlags() {
+  MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
+                        g_window.leftDoubleClick, g_window.rightDoubleClick);
+}
 void ReadyPxtone() { PxtoneReady(platform::GameWindow()); }
 void FillVariables() {
   FillVariableGetterTable();
@@ -99,7 +103,7 @@ ShellHooks g_shellHooks = {
 
     elSystem::PollInput,
     SetActive,
-    Nothing,    // mergeMouseFlags
+    MergeMouseFlags,
     DrainInputEvents,
     ClearFrameInputFlags,
     ClearMouseClicks,  // clearWindowClickFlags

@@ -6,6 +6,7 @@
 #include "gamedata/scene_unload.h"
 #include "platform/clock.h"
 #include "platform/window_events.h"
+#include "shell/input_queue.h"
 #include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "shell/system.h"
@@ -27,6 +28,7 @@ ReleaseHooks g_releaseHooks = [] {
   h.releasePxtone = PxtoneShutdown;
   h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
   h.postClose = platform::PostWindowClose;
+  h.shutdownInput = elSystem::ShutdownInput;
   return h;
 }();
 StartupHooks g_startupHooks = [] {

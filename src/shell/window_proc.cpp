@@ -7,6 +7,8 @@
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "platform/window.h"
+#include "shell/input_queue.h"
+#include "shell/input_state.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
 #include "shell/runtime_options.h"
@@ -195,12 +197,12 @@ void WindowProc(const WindowEvent& ev) {
       return;
     case WindowEventKind::KeyDown:
       // Keys held with Alt are system keys, which wait for input to be set up.
-      if (ev.alt && !g_window.systemKeys) return;
+      if (ev.alt && !g_systemKeyFlag) return;
       HandleKeyDown(ev.scancode, ev.alt);
       return;
     case WindowEventKind::MouseMove:
       if (FullScreen()) SetCursorHidden(true);
-      ClientToGame(ev.x, ev.y, g_window.mouseX, g_window.mouseY);
+      ClientToGame(ev.x, ev.y, g_mouseX, g_mouseY);
       return;
     case WindowEventKind::MouseButtonDown:
       MouseButtonDown(ev);

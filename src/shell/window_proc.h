@@ -16,13 +16,10 @@ struct WindowValues {
   int32_t originX = 0, originY = 0;  // screen position of the client area
   // Where the game picture lies on the screen: origin .. origin + present size.
   int32_t presentLeft = 0, presentTop = 0, presentRight = 0, presentBottom = 0;
-  int32_t mouseX = 0, mouseY = 0;  // in game pixels
   bool leftHeld = false, rightHeld = false;
   // Cleared after every frame step.
   bool leftClick = false, rightClick = false;
   bool leftDoubleClick = false, rightDoubleClick = false;
-  // Alt keys reach the key handler only once input is set up.
-  bool systemKeys = false;
   // Client size of the window (the desktop in full screen).
   int32_t clientWidth = 0, clientHeight = 0;
 };

@@ -1,3 +1,5 @@
+#include "shell/input_queue.h"
+#include "shell/input_state.h"
 #include "shell/window_proc.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +71,7 @@ class WindowProcTest : public ::testing::Test {
     g_options.fullScreen = 0;
     g_options.scene = 1;
     g_window = WindowValues{};
-    g_window.systemKeys = true;
+    g_systemKeyFlag = true;
     g_handOverWritten = false;
     g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
     g_frameLoop.screenFailed = false;
@@ -146,7 +148,7 @@ TEST_F(WindowProcTest, KeyRules) {
 // Keys held with Alt are system keys: before input is set up they are
 // swallowed, plain keys are not.
 TEST_F(WindowProcTest, SystemKeysWaitForInput) {
-  g_window.systemKeys = false;
+  g_systemKeyFlag = false;
   WindowProc(Key(platform::kScancodeReturn, true));
   WindowProc(Key(platform::kScancodeF4, true));
   EXPECT_FALSE(RestartPending());
@@ -188,8 +190,8 @@ TEST_F(WindowProcTest, MouseMovesInGamePixels) {
     move.x = c.x;
     move.y = c.y;
     WindowProc(move);
-    EXPECT_EQ(g_window.mouseX, c.gx) << c.what;
-    EXPECT_EQ(g_window.mouseY, c.gy) << c.what;
+    EXPECT_EQ(g_mouseX, c.gx) << c.what;
+    EXPECT_EQ(g_mouseY, c.gy) << c.what;
   }
 
   // Once the screen is set up its own picture rectangle decides: an 800 x 600
