@@ -1,0 +1,298 @@
+#include "draw/sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "draw/clip.h"
+#include "draw/image_table.h"
+#include "draw/pixel_format.h"
+#include "draw/screen.h"
+#include "draw/texture_format.h"
+#include "engine/variables.h"
+
+namespace hv {
+
+namespace {
+
+std::array<int32_t, 450> MakeSineTable() {
+  std::array<int32_t, 450> t{};
+  for (int i = 0; i < 450; ++i) t[i] = static_cast<int32_t>(std::sin(i * 2.0 * 3.14159265358979323846 / 360.0) * 360.0);
+  return t;
+}
+const std::array<int32_t, 450> kSine = MakeSineTable();
+
+// A surface seen as pixels of type P: rows and the pitch in pixels.  Null
+// when the surface is missing or its pixels have the other width.
+template <typename P>
+struct Pixels {
+  P* base = nullptr;
+  int64_t pitch = 0;
+  int32_t width = 0, height = 0;
+  explicit operator bool() const { return base != nullptr; }
+  P* row(int64_t y) const { return base + y * pitch; }
+};
+template <typename P>
+Pixels<P> Lock(platform::Surface* s) {
+  if (!s || s->bytesPerPixel() != static_cast<int>(sizeof(P))) return {};
+  return Pixels<P>{reinterpret_cast<P*>(s->pixels()), s->pitch() / static_cast<int64_t>(sizeof(P)), s->width(),
+                   s->height()};
+}
+
+bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, int32_t w, int32_t h) {
+  return l >= 0 && t >= 0 && r <= w && b <= h;
+}
+
+// min(trunc(v), max) with negative and not-a-number values giving 0.
+inline uint32_t ChannelOf(float v, uint32_t max) {
+  return v >= static_cast<float>(max) ? max : (v > 0.0f ? static_cast<uint32_t>(v) : 0u);
+}
+
+// The per-pixel rules; d is the target pixel, s the (non-zero) source pixel.
+struct CopyRule {
+  uint32_t operator()(uint32_t, uint32_t s) const { return s; }
+};
+struct AddRule {
+  PixelFormatInfo pf;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = std::min(((d >> pf.shiftR) & pf.maxR) + ((s >> pf.shiftR) & pf.maxR), pf.maxR);
+    const uint32_t g = std::min(((d >> pf.shiftG) & pf.maxG) + ((s >> pf.shiftG) & pf.maxG), pf.maxG);
+    const uint32_t b = std::min(((d >> pf.shiftB) & pf.maxB) + ((s >> pf.shiftB) & pf.maxB), pf.maxB);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+struct AddScaledRule {
+  PixelFormatInfo pf;
+  float k;
+  static uint32_t Channel(uint32_t d, uint32_t s, uint32_t max, float k) {
+    return ChannelOf(static_cast<float>(d) + std::trunc(k * static_cast<float>(s)), max);
+  }
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, (s >> pf.shiftR) & pf.maxR, pf.maxR, k);
+    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, (s >> pf.shiftG) & pf.maxG, pf.maxG, k);
+    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, (s >> pf.shiftB) & pf.maxB, pf.maxB, k);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+struct AlphaRule {
+  PixelFormatInfo pf;
+  float a, inv;  // alpha and 1 - alpha
+  uint32_t Channel(uint32_t d, uint32_t s, uint32_t max) const {
+    return ChannelOf(static_cast<float>(d) * inv + static_cast<float>(s) * a, max);
+  }
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, (s >> pf.shiftR) & pf.maxR, pf.maxR);
+    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, (s >> pf.shiftG) & pf.maxG, pf.maxG);
+    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, (s >> pf.shiftB) & pf.maxB, pf.maxB);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+struct HalfRule {
+  uint32_t m;
+  uint32_t operator()(uint32_t d, uint32_t s) const { return ((d >> 1) & m) + ((s >> 1) & m); }
+};
+
+AlphaRule MakeAlpha(float alpha) { return AlphaRule{g_pixelFormat, alpha, 1.0f - alpha}; }
+template <typename P>
+HalfRule MakeHalf() {
+  return HalfRule{sizeof(P) == 4 ? g_pixelFormat.doubleHalfMask : g_pixelFormat.halfMask};
+}
+
+// The unrotated operations: the destination point and the source rectangle
+// are cut to ClipRect, then every non-zero source pixel meets its target
+// pixel through the rule.
+template <typename P, typename Rule>
+int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& src, Rule rule) {
+  platform::Surface* target = g_screen.backBuffer;
+  const platform::Rect c = ClipOnSurface(target);
+  int64_t x = x0, y = y0, sl = src.left, st = src.top;
+  int64_t w = static_cast<int64_t>(src.right) - src.left, h = static_cast<int64_t>(src.bottom) - src.top;
+  if (x + w > c.right) w = c.right - x;
+  if (y + h > c.bottom) h = c.bottom - y;
+  if (x < c.left) {
+    w -= c.left - x;
+    sl += c.left - x;
+    x = c.left;
+  }
+  if (y < c.top) {
+    h -= c.top - y;
+    st += c.top - y;
+    y = c.top;
+  }
+  if (w < 0 || h < 0) return 1;
+  const Pixels<P> s = Lock<P>(SlotSurface(slot));
+  if (!s) return 0;
+  const Pixels<P> t = Lock<P>(target);
+  if (!t) return 0;
+  if (w == 0 || h == 0 || !OnSurface(sl, st, sl + w, st + h, s.width, s.height)) return 1;
+  for (int64_t j = 0; j < h; ++j) {
+    const P* sp = s.row(st + j) + sl;
+    P* tp = t.row(y + j) + x;
+    for (int64_t i = 0; i < w; ++i) {
+      const P v = sp[i];
+      if (v != 0) tp[i] = static_cast<P>(rule(tp[i], v));
+    }
+  }
+  return 1;
+}
+
+// The rotating operations.  Every destination pixel inside both the
+// destination rectangle and ClipRect is turned back by the angle about the
+// centre (and divided by the zoom) into integer accumulators scaled by 360;
+// only that clip window is walked, each row entered at its first column,
+// all in 64-bit arithmetic.
+template <typename P, bool kZoomed, typename Rule>
+int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot, const platform::Rect& src,
+                Rule rule) {
+  platform::Surface* target = g_screen.backBuffer;
+  const platform::Rect c = ClipOnSurface(target);
+  const int64_t l = dst.left, tp = dst.top;
+  const int64_t W = static_cast<int64_t>(dst.right) - dst.left, H = static_cast<int64_t>(dst.bottom) - dst.top;
+  const int64_t x0 = std::max<int64_t>(0, c.left - l), y0 = std::max<int64_t>(0, c.top - tp);
+  const int64_t x1 = l + W > c.right ? c.right - l : W, y1 = tp + H > c.bottom ? c.bottom - tp : H;
+  if (x1 < x0 || y1 < y0 || (kZoomed && !(z > 0.0f))) return 1;
+  const Pixels<P> s = Lock<P>(SlotSurface(slot));
+  if (!s) return 0;
+  const Pixels<P> t = Lock<P>(target);
+  if (!t) return 0;
+  const int64_t sw = static_cast<int64_t>(src.right) - src.left, sh = static_cast<int64_t>(src.bottom) - src.top;
+  if (sw <= 0 || sh <= 0 || !OnSurface(src.left, src.top, src.right, src.bottom, s.width, s.height)) return 1;
+
+  const int32_t a = ((angle % 360) + 360) % 360;
+  const int64_t sn = kSine[a], cs = kSine[a + 90];
+  int64_t cx = W >> 1, cy = H >> 1;
+  if (kZoomed) {
+    cx = TruncToInt(static_cast<float>(cx) * z);
+    cy = TruncToInt(static_cast<float>(cy) * z);
+  }
+  const int64_t ox = (W + src.left - src.right) >> 1, oy = (H + src.top - src.bottom) >> 1;
+  const int64_t P0 = (360 - cs) * cx + sn * cy, Q0 = (360 - cs) * cy - sn * cx;
+  for (int64_t y = y0; y < y1; ++y) {
+    int64_t p = P0 - y * sn + x0 * cs, q = Q0 + y * cs + x0 * sn;
+    P* row = t.row(tp + y) + l;
+    for (int64_t x = x0; x < x1; ++x, p += cs, q += sn) {
+      int64_t u = p / 360 - ox, v = q / 360 - oy;
+      if (kZoomed) {
+        u = TruncToInt(static_cast<float>(u) / z);
+        v = TruncToInt(static_cast<float>(v) / z);
+      }
+      if (u < 0 || u >= sw || v < 0 || v >= sh) continue;
+      const P px = s.row(src.top + v)[src.left + u];
+      if (px != 0) row[x] = static_cast<P>(rule(row[x], px));
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int32_t RotationSine(int32_t i) { return (i >= 0 && i < 450) ? kSine[i] : 0; }
+
+namespace elDraw {
+
+template <typename P>
+int DrawRot(int32_t angle, const platform::Rect& dst, int32_t slot, const platform::Rect& src) {
+  return DrawRotated<P, false>(dst, angle, 1.0f, slot, src, CopyRule{});
+}
+template <typename P>
+int DrawRotZoom(const platform::Rect& dst, int32_t angle, float zoom, int32_t slot, const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, CopyRule{});
+}
+template <typename P>
+int DrawRotZoomAdd(const platform::Rect& dst, int32_t angle, float zoom, float strength, int32_t slot,
+                   const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AddScaledRule{g_pixelFormat, strength});
+}
+template <typename P>
+int DrawRotZoomAlpha(const platform::Rect& dst, int32_t angle, float zoom, float alpha, int32_t slot,
+                     const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, MakeAlpha(alpha));
+}
+template <typename P>
+int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
+  return DrawUnrotated<P>(x, y, slot, src, AddRule{g_pixelFormat});
+}
+template <typename P>
+int DrawAddScaled(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float strength) {
+  return DrawUnrotated<P>(x, y, slot, src, AddScaledRule{g_pixelFormat, strength});
+}
+template <typename P>
+int DrawAlpha(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float alpha) {
+  return DrawUnrotated<P>(x, y, slot, src, MakeAlpha(alpha));
+}
+template <typename P>
+int DrawHalf(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
+  return DrawUnrotated<P>(x, y, slot, src, MakeHalf<P>());
+}
+
+#define HV_SPRITE_OPS(P)                                                                                        \
+  template int DrawRot<P>(int32_t, const platform::Rect&, int32_t, const platform::Rect&);                     \
+  template int DrawRotZoom<P>(const platform::Rect&, int32_t, float, int32_t, const platform::Rect&);          \
+  template int DrawRotZoomAdd<P>(const platform::Rect&, int32_t, float, float, int32_t, const platform::Rect&); \
+  template int DrawRotZoomAlpha<P>(const platform::Rect&, int32_t, float, float, int32_t,                       \
+                                   const platform::Rect&);                                                      \
+  template int DrawAdd<P>(int32_t, int32_t, int32_t, const platform::Rect&);                                   \
+  template int DrawAddScaled<P>(int32_t, int32_t, int32_t, const platform::Rect&, float);                      \
+  template int DrawAlpha<P>(int32_t, int32_t, int32_t, const platform::Rect&, float);                          \
+  template int DrawHalf<P>(int32_t, int32_t, int32_t, const platform::Rect&);
+HV_SPRITE_OPS(uint32_t)
+HV_SPRITE_OPS(uint16_t)
+#undef HV_SPRITE_OPS
+
+// Runs a texture pass: the destination is locked first, then the source;
+// the area is ClipRect from its clipped origin to (right, bottom), cut to
+// both surfaces.  op(d, s) gives the new destination pixel for s != 0.
+template <typename P, typename Op>
+static int TexturePass(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom, Op op) {
+  const Pixels<P> d = Lock<P>(SlotSurface(dstSlot));
+  if (!d) return 0;
+  const Pixels<P> s = Lock<P>(SlotSurface(srcSlot));
+  if (!s) return 0;
+  const int64_t l = std::max(ClipRect.left, 0), t = std::max(ClipRect.top, 0);
+  const int64_t r = std::min({right, ClipRect.right, d.width, s.width});
+  const int64_t b = std::min({bottom, ClipRect.bottom, d.height, s.height});
+  for (int64_t y = t; y < b; ++y) {
+    P* dp = d.row(y);
+    const P* sp = s.row(y);
+    for (int64_t x = l; x < r; ++x)
+      if (sp[x] != 0) dp[x] = static_cast<P>(op(dp[x], sp[x]));
+  }
+  return 1;
+}
+
+int CompositeAlpha32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const TextureFormatInfo tf = g_textureFormat;
+  const PixelFormatInfo pf = g_pixelFormat;
+  return TexturePass<uint32_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t d, uint32_t s) {
+    const float a = static_cast<float>((s >> tf.alphaShift) & tf.alphaMax) / 255.0f, ia = 1.0f - a;
+    auto mix = [&](uint16_t shift, uint32_t max, uint32_t screenMax) {
+      const float v = a * static_cast<float>((s >> shift) & max) + ia * static_cast<float>((d >> shift) & max);
+      return ChannelOf(v, screenMax) << shift;
+    };
+    return (d & tf.alphaMask) | mix(tf.redShift, tf.redMax, pf.maxR) | mix(tf.greenShift, tf.greenMax, pf.maxG) |
+           mix(tf.blueShift, tf.blueMax, pf.maxB);
+  });
+}
+
+int MaskToWhite16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const uint32_t alpha = g_textureFormat.alphaMask;
+  return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom,
+                               [&](uint32_t d, uint32_t s) { return (s & alpha) ? 0xFFFFu : d; });
+}
+
+int ForceOpaque32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  return TexturePass<uint32_t>(dstSlot, srcSlot, right, bottom, [](uint32_t, uint32_t s) { return s | 0xFF000000u; });
+}
+
+int ToAlphaFormat16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const TextureFormatInfo tf = g_textureFormat;
+  const int64_t k = static_cast<int64_t>(tf.bitCount) - tf.alphaShift;
+  const uint32_t opaque = tf.alphaShift < 32 ? tf.alphaMax << tf.alphaShift : 0;
+  return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t, uint32_t p) {
+    const uint32_t moved = (k >= 0 && k < 32) ? p >> k : 0;
+    return (moved & (tf.redMask | tf.greenMask)) | opaque | (p & tf.blueMask);
+  });
+}
+
+}  // namespace elDraw
+}  // namespace hv
