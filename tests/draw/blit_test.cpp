@@ -111,6 +111,35 @@ TEST(Blits, ClippedCopiesMoveTheSourceRectangle) {
   EXPECT_EQ(env.back->getPixel(6, 3), 13u);
 }
 
+// Keyed rows of every length up to a few vectors, at every alignment: each
+// pixel equal to the key keeps the target's value, every other is copied.
+TEST(Blits, KeyedCopiesSkipExactlyTheKeyPixels) {
+  for (PixelFormat f : {PixelFormat::XRGB8888, PixelFormat::RGB565}) {
+    DrawEnv env(64, 4, f);
+    const int32_t k = env.AddSlot(40, 2);
+    uint32_t seed = 99;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 40; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        env.slot(k).setPixel(x, y, (seed >> 16) % 3 == 0 ? 0x0123u : 1u + (seed >> 20));
+      }
+    env.slot(k).setColorKey(0x0123);
+    for (int w = 1; w <= 40; ++w)
+      for (int x = 0; x < 8; ++x) {
+        FillPattern(*env.back, static_cast<uint32_t>(w));
+        const Surface before = *env.back;
+        ASSERT_TRUE(elDraw::BlitSlotToScreenKeyed(k, x + 3, 1, Rect{0, 0, w, 2}));
+        for (int y = 0; y < 4; ++y)
+          for (int px = 0; px < 64; ++px) {
+            const int u = px - x - 3, v = y - 1;
+            const bool copied = u >= 0 && u < w && v >= 0 && v < 2 && env.slot(k).getPixel(u, v) != 0x0123u;
+            ASSERT_EQ(env.back->getPixel(px, y), copied ? env.slot(k).getPixel(u, v) : before.getPixel(px, y))
+                << FormatName(f) << " width " << w << " at " << px << "," << y;
+          }
+      }
+  }
+}
+
 TEST(Blits, SlotToSlotClipsTheDestinationToo) {
   DrawEnv env(20, 10);
   const int32_t k = AddImage(env);
