@@ -16,6 +16,7 @@ struct AngleUnits {
 };
 
 struct RuntimeOptions {
+  int32_t startMode = 1;  // setting 10200: 1 ask, 2 window, other full screen
   int32_t fullScreen = 1;
   int32_t fullScreenRequest = 0;
   int32_t desktopWindow = 0;
