@@ -17,10 +17,6 @@
 #include "draw/screen.h"
 #include "draw/sprites.h"
 
-namespace hv {
-__attribute__((weak)) ScreenState g_screen;
-}
-
 namespace {
 
 using hv::platform::PixelFormat;
@@ -40,7 +36,8 @@ struct Bench {
     hv::g_screen.surfaceWidth = kW;
     hv::g_screen.surfaceHeight = kH;
     hv::g_screen.stretchFlag = 1;
-    hv::g_pixelFormat = hv::MakePixelFormatInfo(f);
+    hv::elDraw::SetScreenFormat(f);
+    hv::elDraw::BuildRotationSineTable();
     hv::ClipRect = Rect{0, 0, kW, kH};
     auto s = std::make_unique<Surface>(spriteSize, spriteSize, f);
     const int c = spriteSize / 2;

@@ -18,9 +18,6 @@ inline void DrawObjectKind(int32_t k, int32_t obj) {
   if (k >= 0 && k < kDrawKindCount && DrawKindTable[k]) DrawKindTable[k](obj);
 }
 
-// dHalfAB, the frame parity flag (0 or 1) that the object pass keeps; the
-// parity draw kinds draw on every other frame by it.
-extern int32_t g_dHalfAB;
 // Whether the 3D device passed its start-up test; the table fillers read it.
 extern bool g_d3dUsable;
 

@@ -6,7 +6,6 @@
 namespace hv {
 
 DrawKindRenderer DrawKindTable[kDrawKindCount] = {};
-int32_t g_dHalfAB = 1;
 bool g_d3dUsable = false;
 
 namespace elDraw {

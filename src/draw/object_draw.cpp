@@ -3,6 +3,7 @@
 #include "draw/blit.h"
 #include "draw/draw_kinds.h"
 #include "draw/scene_images.h"
+#include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 
@@ -36,17 +37,17 @@ void DrawImageOpaque(int32_t obj) {
 }
 
 void DrawImageKeyedParitySet(int32_t obj) {
-  if (g_dHalfAB != 0) DrawImageKeyed(obj);
+  if (g_halfAB != 0) DrawImageKeyed(obj);
 }
 void DrawImageKeyedParityClear(int32_t obj) {
-  if (g_dHalfAB == 0) DrawImageKeyed(obj);
+  if (g_halfAB == 0) DrawImageKeyed(obj);
 }
 void DrawStretchedKeyedAlways(int32_t obj) { DrawStretchedKeyed(obj); }
 void DrawStretchedKeyedParitySet(int32_t obj) {
-  if (g_dHalfAB != 0) DrawStretchedKeyed(obj);
+  if (g_halfAB != 0) DrawStretchedKeyed(obj);
 }
 void DrawStretchedKeyedParityClear(int32_t obj) {
-  if (g_dHalfAB == 0) DrawStretchedKeyed(obj);
+  if (g_halfAB == 0) DrawStretchedKeyed(obj);
 }
 
 }  // namespace elDraw

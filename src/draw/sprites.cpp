@@ -1,7 +1,6 @@
 #include "draw/sprites.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "draw/clip.h"
@@ -14,13 +13,6 @@
 namespace hv {
 
 namespace {
-
-std::array<int32_t, 450> MakeSineTable() {
-  std::array<int32_t, 450> t{};
-  for (int i = 0; i < 450; ++i) t[i] = static_cast<int32_t>(std::sin(i * 2.0 * 3.14159265358979323846 / 360.0) * 360.0);
-  return t;
-}
-const std::array<int32_t, 450> kSine = MakeSineTable();
 
 // A surface seen as pixels of type P: rows and the pitch in pixels.  Null
 // when the surface is missing or its pixels have the other width.
@@ -159,7 +151,7 @@ int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot,
   if (sw <= 0 || sh <= 0 || !OnSurface(src.left, src.top, src.right, src.bottom, s.width, s.height)) return 1;
 
   const int32_t a = ((angle % 360) + 360) % 360;
-  const int64_t sn = kSine[a], cs = kSine[a + 90];
+  const int64_t sn = RotationSineTable[a], cs = RotationSineTable[a + 90];
   int64_t cx = W >> 1, cy = H >> 1;
   if (kZoomed) {
     cx = TruncToInt(static_cast<float>(cx) * z);
@@ -185,8 +177,6 @@ int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot,
 }
 
 }  // namespace
-
-int32_t RotationSine(int32_t i) { return (i >= 0 && i < 450) ? kSine[i] : 0; }
 
 namespace elDraw {
 
@@ -261,7 +251,7 @@ static int TexturePass(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t 
 }
 
 int CompositeAlpha32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
-  const TextureFormatInfo tf = g_textureFormat;
+  const TextureFormatInfo tf = TextureFormat();
   const PixelFormatInfo pf = g_pixelFormat;
   return TexturePass<uint32_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t d, uint32_t s) {
     const float a = static_cast<float>((s >> tf.alphaShift) & tf.alphaMax) / 255.0f, ia = 1.0f - a;
@@ -275,7 +265,7 @@ int CompositeAlpha32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bo
 }
 
 int MaskToWhite16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
-  const uint32_t alpha = g_textureFormat.alphaMask;
+  const uint32_t alpha = TextureFormat().alphaMask;
   return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom,
                                [&](uint32_t d, uint32_t s) { return (s & alpha) ? 0xFFFFu : d; });
 }
@@ -285,7 +275,7 @@ int ForceOpaque32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t botto
 }
 
 int ToAlphaFormat16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
-  const TextureFormatInfo tf = g_textureFormat;
+  const TextureFormatInfo tf = TextureFormat();
   const int64_t k = static_cast<int64_t>(tf.bitCount) - tf.alphaShift;
   const uint32_t opaque = tf.alphaShift < 32 ? tf.alphaMax << tf.alphaShift : 0;
   return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t, uint32_t p) {

@@ -16,9 +16,6 @@
 
 namespace hv {
 
-// trunc(sin(i degrees) x 360) for i = 0..449; the cosine of a is entry a + 90.
-int32_t RotationSine(int32_t i);
-
 namespace elDraw {
 
 // Rotated copy by angle degrees about the centre of the destination rectangle.

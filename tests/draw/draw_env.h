@@ -47,7 +47,9 @@ struct DrawEnv {
     g_screen.surfaceWidth = w;
     g_screen.surfaceHeight = h;
     g_screen.stretchFlag = 1;
+    g_screen.format = f;
     g_pixelFormat = MakePixelFormatInfo(f);
+    elDraw::BuildRotationSineTable();
     g_options.gameWidth = w;
     g_options.gameHeight = h;
     g_options.viewOffsetX = g_options.viewOffsetY = 0;

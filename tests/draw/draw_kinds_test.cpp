@@ -4,6 +4,7 @@
 #include "draw/object_draw.h"
 #include "draw/sprites.h"
 #include "draw_env.h"
+#include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "support/records.h"
 
@@ -16,7 +17,7 @@ namespace {
 struct Scene {
   DrawEnv& env;
   int32_t image, second;
-  int32_t savedParity = g_dHalfAB;
+  int32_t savedParity = g_halfAB;
   Scene(DrawEnv& e, int records = 2) : env(e) {
     image = env.AddSlot(6, 4);
     FillPattern(env.slot(image), 6);
@@ -44,7 +45,7 @@ struct Scene {
   }
   ~Scene() {
     g_objects.clear();
-    g_dHalfAB = savedParity;
+    g_halfAB = savedParity;
     elDraw::FillDrawKindTable(false, 0, true);
   }
   ObjectRecord& obj() { return g_objects.records[0]; }
@@ -140,14 +141,14 @@ TEST(DrawKinds, ParityKindsDrawOnAlternateFrames) {
   scene.obj().set_dSXsize(6.0f);
   scene.obj().set_dSYsize(4.0f);
   for (int parity : {0, 1}) {
-    g_dHalfAB = parity;
+    g_halfAB = parity;
     EXPECT_EQ(scene.drew(14), parity == 1);
     EXPECT_EQ(scene.drew(15), parity == 0);
     EXPECT_EQ(scene.drew(18), parity == 1);
     EXPECT_EQ(scene.drew(19), parity == 0);
     EXPECT_TRUE(scene.drew(16));
   }
-  g_dHalfAB = 1;
+  g_halfAB = 1;
   EXPECT_TRUE(Diff(scene.draw(14), scene.draw(0)).empty());
   EXPECT_TRUE(Diff(scene.draw(16), scene.draw(2)).empty());
 }

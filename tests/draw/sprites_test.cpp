@@ -343,6 +343,7 @@ TEST(TexturePasses, ForceOpaqueAndCompositeAlpha32) {
   EXPECT_EQ(env.slot(dst).getPixel(1, 3), 0x40000080u);
 
   g_textureFormat = MakeTextureFormatInfo(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+  g_textureFormat.index = 0;
   ClipRect = Rect{0, 0, 8, 8};
   env.slot(dst).fillAll(0x400000FF);  // blue, alpha 0x40
   env.slot(src).fillAll(0);
@@ -360,6 +361,7 @@ TEST(TexturePasses, ForceOpaqueAndCompositeAlpha32) {
 TEST(TexturePasses, MaskToWhiteAndToAlphaFormat16) {
   DrawEnv env(8, 8, PixelFormat::RGB565);
   g_textureFormat = MakeTextureFormatInfo(16, 0xF000, 0x0F00, 0x00F0, 0x000F);
+  g_textureFormat.index = 0;  // chosen
   const int32_t dst = env.AddSlot(4, 1), src = env.AddSlot(4, 1);
   env.slot(dst).fillAll(0x1234);
   env.slot(src).setPixel(0, 0, 0x1000);
