@@ -19,6 +19,14 @@ void WorkSurfaceSize(int32_t& width, int32_t& height) {
 
 namespace elDraw {
 
+int32_t CreateWorkSurface() {
+  int32_t w, h;
+  WorkSurfaceSize(w, h);
+  const int32_t slot = CreateObject(h, w, kLoadSystemMemory);
+  WorkSurface = slot != 0 ? slot : -1;
+  return WorkSurface;
+}
+
 static bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, const platform::Surface& s) {
   return l >= 0 && t >= 0 && r <= s.width() && b <= s.height() && l < r && t < b;
 }

@@ -18,6 +18,10 @@ void WorkSurfaceSize(int32_t& width, int32_t& height);
 
 namespace elDraw {
 
+// Makes the work surface at WorkSurfaceSize in system memory (game start);
+// its slot, or -1 after the loader's error message.
+int32_t CreateWorkSurface();
+
 // Copies the source rectangle of a slot to (x, y) of the drawing target (or
 // of another slot), clipped to ClipRect; the keyed forms skip pixels equal
 // to the source's colour key.  A source or destination rectangle that after

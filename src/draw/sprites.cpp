@@ -41,6 +41,8 @@ inline uint32_t ChannelOf(float v, uint32_t max) {
 }
 
 // The per-pixel rules; d is the target pixel, s the (non-zero) source pixel.
+// Channels have at most 8 bits in every screen format, which the tables of
+// the scaled and translucent rules are indexed by.
 struct CopyRule {
   uint32_t operator()(uint32_t, uint32_t s) const { return s; }
 };
@@ -53,25 +55,44 @@ struct AddRule {
     return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
   }
 };
+// Additive x strength: min(d + trunc(strength x s), max), below 0 giving 0.
+// The products are worked out once per call for every channel value; those
+// beyond +-256 act exactly like +-256 on channels of at most 8 bits, and a
+// product that is not a number leaves 0.
 struct AddScaledRule {
   PixelFormatInfo pf;
-  float k;
-  static uint32_t Channel(uint32_t d, uint32_t s, uint32_t max, float k) {
-    return ChannelOf(static_cast<float>(d) + std::trunc(k * static_cast<float>(s)), max);
+  int32_t add[256];
+  AddScaledRule(const PixelFormatInfo& f, float k) : pf(f) {
+    for (int v = 0; v < 256; ++v) {
+      const float t = std::trunc(k * static_cast<float>(v));
+      add[v] = t >= 256.0f ? 256 : (t > -256.0f ? static_cast<int32_t>(t) : -256);
+    }
+  }
+  static uint32_t Channel(uint32_t d, int32_t a, uint32_t max) {
+    const int32_t v = static_cast<int32_t>(d) + a;
+    return v <= 0 ? 0u : (v >= static_cast<int32_t>(max) ? max : static_cast<uint32_t>(v));
   }
   uint32_t operator()(uint32_t d, uint32_t s) const {
-    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, (s >> pf.shiftR) & pf.maxR, pf.maxR, k);
-    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, (s >> pf.shiftG) & pf.maxG, pf.maxG, k);
-    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, (s >> pf.shiftB) & pf.maxB, pf.maxB, k);
+    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, add[(s >> pf.shiftR) & pf.maxR & 0xFF], pf.maxR);
+    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, add[(s >> pf.shiftG) & pf.maxG & 0xFF], pf.maxG);
+    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, add[(s >> pf.shiftB) & pf.maxB & 0xFF], pf.maxB);
     return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
   }
 };
+// Translucent: min(trunc(d x (1 - alpha) + s x alpha), max).  Both products
+// are single-precision floats taken from tables made once per call, so the
+// sum is the same float the per-pixel products would give.
 struct AlphaRule {
   PixelFormatInfo pf;
-  float a, inv;  // alpha and 1 - alpha
-  uint32_t Channel(uint32_t d, uint32_t s, uint32_t max) const {
-    return ChannelOf(static_cast<float>(d) * inv + static_cast<float>(s) * a, max);
+  float keep[256], take[256];  // v x (1 - alpha), v x alpha
+  AlphaRule(const PixelFormatInfo& f, float alpha) : pf(f) {
+    const float inv = 1.0f - alpha;
+    for (int v = 0; v < 256; ++v) {
+      keep[v] = static_cast<float>(v) * inv;
+      take[v] = static_cast<float>(v) * alpha;
+    }
   }
+  uint32_t Channel(uint32_t d, uint32_t s, uint32_t max) const { return ChannelOf(keep[d & 0xFF] + take[s & 0xFF], max); }
   uint32_t operator()(uint32_t d, uint32_t s) const {
     const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, (s >> pf.shiftR) & pf.maxR, pf.maxR);
     const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, (s >> pf.shiftG) & pf.maxG, pf.maxG);
@@ -84,7 +105,6 @@ struct HalfRule {
   uint32_t operator()(uint32_t d, uint32_t s) const { return ((d >> 1) & m) + ((s >> 1) & m); }
 };
 
-AlphaRule MakeAlpha(float alpha) { return AlphaRule{g_pixelFormat, alpha, 1.0f - alpha}; }
 template <typename P>
 HalfRule MakeHalf() {
   return HalfRule{sizeof(P) == 4 ? g_pixelFormat.doubleHalfMask : g_pixelFormat.halfMask};
@@ -94,7 +114,7 @@ HalfRule MakeHalf() {
 // are cut to ClipRect, then every non-zero source pixel meets its target
 // pixel through the rule.
 template <typename P, typename Rule>
-int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& src, Rule rule) {
+int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& src, const Rule& rule) {
   platform::Surface* target = g_screen.backBuffer;
   const platform::Rect c = ClipOnSurface(target);
   int64_t x = x0, y = y0, sl = src.left, st = src.top;
@@ -135,7 +155,7 @@ int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& sr
 // all in 64-bit arithmetic.
 template <typename P, bool kZoomed, typename Rule>
 int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot, const platform::Rect& src,
-                Rule rule) {
+                const Rule& rule) {
   platform::Surface* target = g_screen.backBuffer;
   const platform::Rect c = ClipOnSurface(target);
   const int64_t l = dst.left, tp = dst.top;
@@ -191,12 +211,12 @@ int DrawRotZoom(const platform::Rect& dst, int32_t angle, float zoom, int32_t sl
 template <typename P>
 int DrawRotZoomAdd(const platform::Rect& dst, int32_t angle, float zoom, float strength, int32_t slot,
                    const platform::Rect& src) {
-  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AddScaledRule{g_pixelFormat, strength});
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AddScaledRule(g_pixelFormat, strength));
 }
 template <typename P>
 int DrawRotZoomAlpha(const platform::Rect& dst, int32_t angle, float zoom, float alpha, int32_t slot,
                      const platform::Rect& src) {
-  return DrawRotated<P, true>(dst, angle, zoom, slot, src, MakeAlpha(alpha));
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AlphaRule(g_pixelFormat, alpha));
 }
 template <typename P>
 int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
@@ -204,11 +224,11 @@ int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
 }
 template <typename P>
 int DrawAddScaled(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float strength) {
-  return DrawUnrotated<P>(x, y, slot, src, AddScaledRule{g_pixelFormat, strength});
+  return DrawUnrotated<P>(x, y, slot, src, AddScaledRule(g_pixelFormat, strength));
 }
 template <typename P>
 int DrawAlpha(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float alpha) {
-  return DrawUnrotated<P>(x, y, slot, src, MakeAlpha(alpha));
+  return DrawUnrotated<P>(x, y, slot, src, AlphaRule(g_pixelFormat, alpha));
 }
 template <typename P>
 int DrawHalf(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {

@@ -104,21 +104,24 @@ static void CopyRect(Surface& dst, const Rect& d, const Surface& src, const Rect
     }
     return;
   }
-  // Stretched copy: nearest neighbour, sampled at pixel centres.
-  std::vector<P> copy;
+  // Stretched copy: nearest neighbour, sampled at pixel centres.  The source
+  // column of each target column is the same on every row: found once.
   const Surface* from = &src;
   std::unique_ptr<Surface> snapshot;
   if (same) {
     snapshot = std::make_unique<Surface>(src);
     from = snapshot.get();
   }
+  std::vector<int> columns(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x)
+    columns[static_cast<size_t>(x)] =
+        sr.left + static_cast<int>((static_cast<int64_t>(x) * sr.width() * 2 + sr.width()) / (2 * w));
   for (int y = 0; y < h; ++y) {
     const int sy = sr.top + static_cast<int>((static_cast<int64_t>(y) * sr.height() * 2 + sr.height()) / (2 * h));
     const P* s = from->row<P>(sy);
     P* t = dst.row<P>(d.top + y) + d.left;
     for (int x = 0; x < w; ++x) {
-      const int sx = sr.left + static_cast<int>((static_cast<int64_t>(x) * sr.width() * 2 + sr.width()) / (2 * w));
-      const P v = s[sx];
+      const P v = s[columns[static_cast<size_t>(x)]];
       if (!keyed || v != key) t[x] = v;
     }
   }

@@ -182,7 +182,11 @@ TEST(Blits, PortraitComposeStaysInsideTheWorkSurface) {
   WorkSurfaceSize(w, h);
   EXPECT_EQ(w, 16);
   EXPECT_EQ(h, 40);
-  const int32_t work = env.MakeWorkSurface();
+  const int32_t work = elDraw::CreateWorkSurface();
+  ASSERT_GE(work, kFirstLoadableSlot);
+  env.slots.push_back(work);
+  EXPECT_EQ(env.slot(work).width(), 16);
+  EXPECT_EQ(env.slot(work).height(), 40);
   FillPattern(*env.back, 2);
   const Surface before = *env.back;
   const int32_t k = env.AddSlot(4, 4);
