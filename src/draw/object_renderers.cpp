@@ -9,7 +9,6 @@
 #include "draw/scene_images.h"
 #include "draw/screen.h"
 #include "draw/sprites.h"
-#include "engine/object_table.h"
 #include "engine/variables.h"
 #include "shell/runtime_options.h"
 
@@ -138,9 +137,11 @@ static void DrawNumber(int32_t obj, Op op) {
   auto cell = [&](int64_t d, int64_t x) {
     const int64_t l = f.cw * (d % perRow), t = r.cAnimY() + f.ch * (d / perRow);
     const int64_t rr = l + f.cw, b = t + f.ch;
-    if (l < INT32_MIN || rr > INT32_MAX || t < INT32_MIN || b > INT32_MAX) return;
-    op(slot, Sat32(x), f.y, platform::Rect{static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(rr),
-                                          static_cast<int32_t>(b)});
+    for (int64_t e : {l, t, rr, b})
+      if (e != Sat32(e)) return;  // a cell no image can hold
+    op(slot, Sat32(x), f.y,
+       platform::Rect{static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(rr), static_cast<int32_t>(b)},
+       r);
   };
   int64_t pow10[10];
   pow10[0] = 1;
@@ -156,23 +157,22 @@ static void DrawNumber(int32_t obj, Op op) {
 }
 
 void DrawNumberDigits(int32_t obj) {
-  DrawNumber(obj, [](int32_t slot, int32_t x, int32_t y, const platform::Rect& c) {
+  DrawNumber(obj, [](int32_t slot, int32_t x, int32_t y, const platform::Rect& c, const ObjectRecord&) {
     BlitSlotToScreenKeyed(slot, x, y, c);
   });
 }
 
 template <typename P>
 static void NumberTranslucent(int32_t obj) {
-  const ObjectRecord* r = g_objects.at(obj);
-  const float s = r ? Strength(*r) : 0.0f;
-  DrawNumber(obj, [s](int32_t slot, int32_t x, int32_t y, const platform::Rect& c) { DrawAlpha<P>(x, y, slot, c, s); });
+  DrawNumber(obj, [](int32_t slot, int32_t x, int32_t y, const platform::Rect& c, const ObjectRecord& r) {
+    DrawAlpha<P>(x, y, slot, c, Strength(r));
+  });
 }
 template <typename P>
 static void NumberAddScaled(int32_t obj) {
-  const ObjectRecord* r = g_objects.at(obj);
-  const float s = r ? Strength(*r) : 0.0f;
-  DrawNumber(obj,
-             [s](int32_t slot, int32_t x, int32_t y, const platform::Rect& c) { DrawAddScaled<P>(x, y, slot, c, s); });
+  DrawNumber(obj, [](int32_t slot, int32_t x, int32_t y, const platform::Rect& c, const ObjectRecord& r) {
+    DrawAddScaled<P>(x, y, slot, c, Strength(r));
+  });
 }
 
 template <typename P>
