@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "draw/draw_kinds.h"
 #include "draw/object_draw.h"
 #include "draw/sprites.h"
@@ -28,6 +31,7 @@ struct Scene {
     g_sceneImageList = {image, second};
     env.MakeWorkSurface();
     env.slot(WorkSurface).setColorKey(0);
+    g_halfAB = 1;
     g_objects.allocate(records);
     ObjectRecord& r = obj();
     r = PlainObject();
@@ -63,25 +67,35 @@ struct Scene {
   }
 };
 
-// 3D usable x 3D mode x colour depth.  The 3D renderers are not built yet,
-// so the kinds they take draw nothing; the software kinds draw in the
-// depth of their set only.
+// 3D usable x 3D mode x colour depth: the software kinds draw unless the 3D
+// renderers take them (usable and mode 1), each in the depth of its set
+// only; the 3D-only kinds draw nothing without a usable device.
 TEST(DrawKindTable, TheSetFollowsTheConfiguration) {
+  const int software[] = {0, 1, 2, 4, 5, 6, 7, 14, 16, 20, 21, 22, 29, 30, 39};
   for (bool usable : {false, true})
     for (int mode : {0, 1})
       for (bool wide : {true, false}) {
         DrawEnv env(24, 16, wide ? PixelFormat::XRGB8888 : PixelFormat::RGB565);
         Scene scene(env);
-        const bool software = !(usable && mode == 1);
         const std::string cfg = std::string(usable ? "usable" : "unusable") + " mode " + std::to_string(mode) +
                                 (wide ? " 32" : " 16");
+        elDraw::FillDrawKindTable(false, 0, wide);
+        DrawKindRenderer soft[kDrawKindCount];
+        std::copy(std::begin(DrawKindTable), std::end(DrawKindTable), soft);
         elDraw::FillDrawKindTable(usable, mode, wide);
-        for (int k : {0, 1, 2, 4, 5, 6, 7, 20, 21, 22, 29, 30, 39}) EXPECT_EQ(scene.drew(k), software) << cfg << " kind " << k;
-        for (int k : {25, 26, 35, 36, 37, 38, 40, 41, 48}) EXPECT_FALSE(scene.drew(k)) << cfg << " kind " << k;
+        if (usable && mode == 1) {
+          for (int k : software) EXPECT_NE(DrawKindTable[k], soft[k]) << cfg << " kind " << k;
+          continue;
+        }
+        for (int k : software) EXPECT_TRUE(scene.drew(k)) << cfg << " kind " << k;
+        for (int k : {37, 40}) EXPECT_FALSE(scene.drew(k)) << cfg << " kind " << k;
+        if (!usable) {
+          for (int k : {35, 36, 41, 42, 43, 44, 45, 46, 47, 48}) EXPECT_FALSE(scene.drew(k)) << cfg << " kind " << k;
+        }
         // The set of the other depth finds pixels it cannot address.
         elDraw::FillDrawKindTable(usable, mode, !wide);
         for (int k : {4, 5, 6, 7, 20, 21, 29, 30}) EXPECT_FALSE(scene.drew(k)) << cfg << " other depth, kind " << k;
-        EXPECT_EQ(scene.drew(0), software) << cfg << " blits know no depth";
+        EXPECT_TRUE(scene.drew(0)) << cfg << " blits know no depth";
       }
   // The running configuration's fillers.
   DrawEnv env(24, 16, PixelFormat::RGB565);
