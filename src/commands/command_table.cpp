@@ -24,7 +24,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*   9 */ CmdNop,  // CmdRemoveObjects (objects)
     /*  10 */ CmdNop,  // CmdStopObjects (objects)
     /*  11 */ CmdNop,  // CmdStartObjects (objects)
-    /*  12 */ CmdNop,  // CmdClearScreenBlack (drawing)
+    /*  12 */ CmdClearScreenBlack,
     /*  13 */ CmdNop,  // CmdSoundPlay (audio)
     /*  14 */ CmdAdd,
     /*  15 */ CmdMultiply,
@@ -157,7 +157,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 142 */ CmdNop,  // CmdPresent (present)
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
     /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
-    /* 145 */ CmdNop,  // CmdClearScreen (drawing)
+    /* 145 */ CmdClearScreen,
     /* 146 */ CmdNop,  // CmdKeyMove4 (input movement)
     /* 147 */ CmdNop,  // CmdJoy1Move4 (input movement)
     /* 148 */ CmdNop,  // CmdJoy2Move4 (input movement)
@@ -230,11 +230,11 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
     /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
     /* 217 */ CmdCycleCounter,
-    /* 218 */ CmdNop,  // CmdSetDrawColor (drawing)
-    /* 219 */ CmdNop,  // CmdDrawLine (drawing)
-    /* 220 */ CmdNop,  // CmdDrawBox (drawing)
-    /* 221 */ CmdNop,  // CmdFillBox (drawing)
-    /* 222 */ CmdNop,  // CmdDrawEllipse (drawing)
+    /* 218 */ CmdSetDrawColor,
+    /* 219 */ CmdDrawLine,
+    /* 220 */ CmdDrawBox,
+    /* 221 */ CmdFillBox,
+    /* 222 */ CmdDrawEllipse,
     /* 223 */ CmdNop,  // CmdPointLineDistance (hit tests)
     /* 224 */ CmdNop,  // CmdMovePolar4096 (motion)
     /* 225 */ CmdNop,  // CmdAnimStepBackwardWrap (motion)
@@ -253,7 +253,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
-    /* 241 */ CmdNop,  // CmdDrawBlendLine (drawing)
+    /* 241 */ CmdDrawBlendLine,
     /* 242 */ CmdMapPadButtonVar,
     /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
     /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)

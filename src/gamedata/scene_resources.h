@@ -57,11 +57,13 @@ struct SceneResources {
 extern SceneResources g_sceneResources;
 
 // The image slot of scene image `image`: its surface form, or with
-// secondForm its second (system-memory) surface form.  0 for an image the
-// scene does not have or did not load.
+// secondForm its second (system-memory) surface form.  0 (the internal slot
+// a failed load leaves) for a form the scene did not load; -1, a slot with
+// no surface, for an image number the scene does not have, so that objects
+// naming one draw nothing.
 inline int32_t SceneImageSlot(int64_t image, bool secondForm) {
   const SceneResources& r = g_sceneResources;
-  if (image < 0 || image >= r.imageCount) return 0;
+  if (image < 0 || image >= r.imageCount) return -1;
   const size_t at = static_cast<size_t>(image + (secondForm ? r.imageCount : 0));
   return at < r.images.size() ? r.images[at] : 0;
 }

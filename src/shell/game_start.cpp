@@ -22,7 +22,6 @@
 namespace hv {
 
 FrameLoopState g_frameLoop;
-int32_t g_workSurfaceSlot = 0;
 int32_t g_systemFontSlot = 0;
 
 void InitGame() {

@@ -24,9 +24,8 @@ struct FrameLoopState {
 
 extern FrameLoopState g_frameLoop;
 
-// The image slots made at game start: the work surface of the composing
-// renderers and the "SYSFONT" glyph sheet of the loading lines (0 = none).
-extern int32_t g_workSurfaceSlot;
+// The "SYSFONT" glyph sheet of the loading lines, made at game start (0 =
+// none); the work surface of the composing renderers is WorkSurface.
 extern int32_t g_systemFontSlot;
 
 // Fills the dispatch tables, builds the maths tables and the internal

@@ -1,9 +1,12 @@
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
+#include "draw/blit.h"
+#include "draw/clip.h"
 #include "draw/color_keys.h"
 #include "draw/draw_kinds.h"
 #include "draw/image_table.h"
+#include "draw/primitives.h"
 #include "draw/screen.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
@@ -28,6 +31,9 @@ namespace hv {
 namespace {
 
 void Nothing() {}
+void ClearScreenBlack() { elDraw::ClearScreenBlack(); }
+void CreateWorkSurface() { elDraw::CreateWorkSurface(); }
+void ResetDrawColour() { g_drawColor = 0; }
 uint32_t Present() { return elDraw::PresentFrame(); }
 void Repaint() { elDraw::PresentFrame(); }
 // The colour-key word of a loaded scene: byte 0 the mode, bytes 1-3 red,
@@ -36,7 +42,7 @@ void ApplyColourKeys(int32_t word) {
   const uint32_t w = static_cast<uint32_t>(word);
   elDraw::ApplyColorKeyMode(static_cast<int32_t>(w & 0xFF), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w >> 16),
                             static_cast<uint8_t>(w >> 24), g_sceneResources.images, g_sceneResources.textures,
-                            g_workSurfaceSlot);
+                            WorkSurface);
 }
 void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
 bool No3DDevice() { return false; }
@@ -68,12 +74,12 @@ ShellHooks g_shellHooks = {
     Present,
     Repaint,
     elDraw::ReleaseScreen,
-    Nothing,          // clearScreenBlack: elDraw::ClearScreenBlack
-    Nothing,          // setSceneAreaClip: elDraw::SetSceneAreaClip
+    ClearScreenBlack,
+    elDraw::SetSceneAreaClip,
     ApplyColourKeys,
-    Nothing,          // createWorkSurface: g_workSurfaceSlot := elDraw::CreateObject (work surface)
+    CreateWorkSurface,
     LoadSystemFont,
-    Nothing,          // resetDrawColour: the drawing commands' colour := 0
+    ResetDrawColour,
 
     FillObjectKindTable,
     FillMoveModeTable,

@@ -229,8 +229,8 @@ TEST_F(SceneLoaderTest, ImagesAreNumberedAcrossMusicAndLoadedInTheFormsTheirObje
   EXPECT_EQ(SceneImageSlot(1, false), 101);
   EXPECT_EQ(SceneImageSlot(1, true), 102);
   EXPECT_EQ(SceneImageSlot(2, false), 0);
-  EXPECT_EQ(SceneImageSlot(5, false), 0);
-  EXPECT_EQ(SceneImageSlot(-1, true), 0);
+  EXPECT_EQ(SceneImageSlot(5, false), -1);
+  EXPECT_EQ(SceneImageSlot(-1, true), -1);
   EXPECT_EQ(g_sceneResources.textures[3].record, 5);  // the scene record that named image 3
 }
 
@@ -356,7 +356,7 @@ TEST_F(SceneLoaderTest, UnloadReleasesTheScenesSlotsAndResetsPerSceneState) {
   EXPECT_NE(ImageTable[2].surface, nullptr);
   ImageTable[2].surface.reset();
   EXPECT_EQ(g_sceneResources.imageCount, 0);
-  EXPECT_EQ(SceneImageSlot(0, false), 0);
+  EXPECT_EQ(SceneImageSlot(0, false), -1);  // no images after the unload
   EXPECT_FALSE(g_objects.loaded());
   EXPECT_EQ(g_pads[1].x, 0);
   EXPECT_EQ(g_pads[1].logical[3], 0);
