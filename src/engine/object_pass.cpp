@@ -46,6 +46,24 @@ void FillObjectKindTable() {
   ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
 }
 
+// Asks for the cache lines of record i that the pass reads first (state,
+// kind, the fields of the move modes and the positions), a few records
+// ahead of the one being processed: the table is far larger than the
+// caches, and records sit 1032 bytes apart.
+constexpr int32_t kPrefetchAhead = 4;
+static void PrefetchRecord(int32_t i) {
+  const ObjectRecord* r = g_objects.at(i);
+  if (!r) return;
+  const auto* b = reinterpret_cast<const char*>(r);
+  __builtin_prefetch(b);
+  __builtin_prefetch(b + 4 * rf::cXpos);
+  __builtin_prefetch(b + 4 * rf::moveMode);
+  __builtin_prefetch(b + 4 * rf::program);
+  __builtin_prefetch(b + 4 * rf::cScrCnt);
+  __builtin_prefetch(b + 4 * rf::cXlsadd);
+  __builtin_prefetch(b + 4 * rf::kind);
+}
+
 // A header count clamped to 0..N.
 static int32_t ClampToTable(int64_t v, int32_t n) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, n));
@@ -120,11 +138,19 @@ void ProcessObjectsFrame() {
 
   // Main pass; its count is read afresh for every record.
   for (int32_t i = 0; i < ClampToTable(g_eventHeader.mainPassCount, g_objects.count()); ++i) {
+    PrefetchRecord(i + kPrefetchAhead);
     ProcessRecord(i);
     DrawIfOwnObject(i);
   }
 
   for (int32_t i = 0; i < g_objects.count(); ++i) {
+    if (i + kPrefetchAhead < g_objects.count()) {
+      const auto* b = reinterpret_cast<const char*>(&g_objects.records[static_cast<size_t>(i + kPrefetchAhead)]);
+      __builtin_prefetch(b);
+      __builtin_prefetch(b + 4 * rf::cXpos);
+      __builtin_prefetch(b + 4 * rf::cXlsadd);
+      __builtin_prefetch(b + 4 * rf::kind);
+    }
     ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
     if (r.state() >= kStateStopped && HasPosition(r.kind())) CommitPosition(r);
   }

@@ -73,10 +73,11 @@ TEST_F(Interpreter, ABackwardJumpForeverStopsAtTheCommandCap) {
 
 TEST_F(Interpreter, CommandsOfACallCountTowardTheCap) {
   g_commandsPerRun = 1000;
-  // Program 0 calls program 2 forever; program 2 loops on its own.
-  h.Load({test::Program({Call(2), Goto(0)}), Runner(0), test::Program({AddB(0, 100), Goto(0)})});
+  // Program 0 calls program 2 (one addition and 49 no-ops) forever: each
+  // pass costs 52 commands, and the 20th ends inside the call.
+  h.Load({test::Program({Call(2), Goto(0)}), Runner(0), test::Program({AddB(0, 100)})});
   h.RunFrames(1);
-  EXPECT_EQ(h.At(1).b(0), 500);  // 1 call + 500 additions + 499 jumps
+  EXPECT_EQ(h.At(1).b(0), 20);
 }
 
 TEST_F(Interpreter, SelfCallsStopAtTheDepthCap) {
