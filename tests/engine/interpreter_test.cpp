@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "engine/interpreter.h"
@@ -69,6 +70,20 @@ TEST_F(Interpreter, ABackwardJumpForeverStopsAtTheCommandCap) {
   EXPECT_EQ(h.At(1).cScrCnt(), 2);
   h.RunFrames(1);  // a fresh budget every run
   EXPECT_EQ(h.At(1).b(0), 1000);
+}
+
+TEST_F(Interpreter, NoOpsCountTowardTheCap) {
+  // b0 += 1, 48 no-ops, back to 0: 50 commands a pass.
+  std::vector<EventCommand> rows(kProgramCommands, EventCommand{0, 0, 0, 0, 0});
+  rows[0] = AddB(0, 100);
+  rows[49] = Goto(0);
+  h.Load({test::Program(rows), Runner(0)});
+  g_commandsPerRun = 1000;
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(1).b(0), 20);
+  g_commandsPerRun = 1010;  // the budget ends inside the no-ops
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(1).b(0), 41);
 }
 
 TEST_F(Interpreter, CommandsOfACallCountTowardTheCap) {
