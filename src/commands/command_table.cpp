@@ -55,8 +55,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
-    /*  36 */ CmdNop,  // CmdChangeScene (system)
-    /*  37 */ CmdNop,  // CmdQuit (system)
+    /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
+    /*  37 */ CmdQuit,  // CmdQuit (system)
     /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
     /*  39 */ CmdIfNotEqual,
     /*  40 */ CmdIfEqual,
@@ -118,16 +118,16 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
     /*  97 */ CmdNop,  // CmdCdStop (audio)
     /*  98 */ CmdDivide,
-    /*  99 */ CmdNop,  // CmdRecordStep (input recording)
-    /* 100 */ CmdNop,  // CmdReplayStep (input recording)
-    /* 101 */ CmdNop,  // CmdRecordSave (input recording)
-    /* 102 */ CmdNop,  // CmdRecordLoad (input recording)
-    /* 103 */ CmdNop,  // CmdRecordReset (input recording)
-    /* 104 */ CmdNop,  // CmdRandomSeed (system)
+    /*  99 */ CmdRecordStep,
+    /* 100 */ CmdReplayStep,
+    /* 101 */ CmdRecordSave,
+    /* 102 */ CmdRecordLoad,
+    /* 103 */ CmdRecordReset,
+    /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
     /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
     /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
-    /* 107 */ CmdNop,  // CmdIfInputChanged (input)
-    /* 108 */ CmdNop,  // CmdIfAnyInput (input)
+    /* 107 */ CmdIfInputChanged,
+    /* 108 */ CmdIfAnyInput,
     /* 109 */ CmdClampMagnitude,
     /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
     /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
@@ -156,9 +156,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 134 */ CmdNop,  // CmdSetNextPosition (motion)
     /* 135 */ CmdNop,  // CmdSetVelocity (motion)
     /* 136 */ CmdNop,  // CmdSetHitBox (hit tests)
-    /* 137 */ CmdNop,  // CmdSaveSlot (save slots and data tables)
-    /* 138 */ CmdNop,  // CmdLoadSlot (save slots and data tables)
-    /* 139 */ CmdNop,  // CmdLoadGlobalFromSlot (save slots and data tables)
+    /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
+    /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
+    /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
     /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
     /* 141 */ CmdAbs,
     /* 142 */ CmdNop,  // CmdPresent (present)
@@ -180,12 +180,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
     /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
     /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
-    /* 161 */ CmdNop,  // CmdGetJoyDirection (input)
-    /* 162 */ CmdNop,  // CmdIfJoyDirection (input)
-    /* 163 */ CmdNop,  // CmdIfJoyButton (input)
-    /* 164 */ CmdNop,  // CmdScanKeys (input)
-    /* 165 */ CmdNop,  // CmdIfKeyPressed (input)
-    /* 166 */ CmdNop,  // CmdMapPadButton (input)
+    /* 161 */ CmdGetJoyDirection,
+    /* 162 */ CmdIfJoyDirection,
+    /* 163 */ CmdIfJoyButton,
+    /* 164 */ CmdScanKeys,
+    /* 165 */ CmdIfKeyPressed,
+    /* 166 */ CmdMapPadButton,
     /* 167 */ CmdNop,  // CmdMessageWindow (text)
     /* 168 */ CmdNop,  // CmdSetMessageFields4_5_22 (message-window fields)
     /* 169 */ CmdNop,  // CmdSetMessageFields14_15_17 (message-window fields)
@@ -195,26 +195,26 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 173 */ CmdNop,  // CmdGetMessageField26 (message-window fields)
     /* 174 */ CmdNop,  // CmdGetMessageFields27To28 (message-window fields)
     /* 175 */ CmdNop,  // CmdIfHitBoxInRect (hit tests)
-    /* 176 */ CmdNop,  // CmdSaveGlobalToSlot (save slots and data tables)
+    /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
     /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)
     /* 178 */ CmdNop,  // CmdStopOutsideArea (hit tests)
     /* 179 */ CmdNop,  // CmdAnimationTick (objects)
     /* 180 */ CmdNop,  // CmdStartChildrenAscending (objects)
     /* 181 */ CmdNop,  // CmdStartChildrenDescending (objects)
-    /* 182 */ CmdNop,  // CmdLoadObjectFromSlot (save slots and data tables)
-    /* 183 */ CmdNop,  // CmdSaveObjectToSlot (save slots and data tables)
-    /* 184 */ CmdNop,  // CmdWriteTableCell (save slots and data tables)
-    /* 185 */ CmdNop,  // CmdWriteTableCellVar (save slots and data tables)
-    /* 186 */ CmdNop,  // CmdReadTableCell (save slots and data tables)
-    /* 187 */ CmdNop,  // CmdGetLocalTime (system)
+    /* 182 */ CmdLoadObjectFromSlot,  // CmdLoadObjectFromSlot (save slots and data tables)
+    /* 183 */ CmdSaveObjectToSlot,  // CmdSaveObjectToSlot (save slots and data tables)
+    /* 184 */ CmdWriteTableCell,  // CmdWriteTableCell (save slots and data tables)
+    /* 185 */ CmdWriteTableCellVar,  // CmdWriteTableCellVar (save slots and data tables)
+    /* 186 */ CmdReadTableCell,  // CmdReadTableCell (save slots and data tables)
+    /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
     /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
     /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
     /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
     /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
     /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
     /* 193 */ CmdMod,
-    /* 194 */ CmdNop,  // CmdSin256 (maths)
-    /* 195 */ CmdNop,  // CmdCos256 (maths)
+    /* 194 */ CmdSin256,  // CmdSin256 (maths)
+    /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
@@ -223,8 +223,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
     /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
-    /* 204 */ CmdNop,  // CmdSin4096 (maths)
-    /* 205 */ CmdNop,  // CmdCos4096 (maths)
+    /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
+    /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
     /* 207 */ CmdNop,  // CmdSetMotion4096 (motion)
     /* 208 */ CmdNop,  // CmdThrust4096 (motion)
@@ -258,10 +258,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 236 */ CmdNop,  // CmdShowOnParentFrame (objects)
     /* 237 */ CmdNop,  // CmdSetTextChar (objects)
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
-    /* 239 */ CmdNop,  // CmdCapturePadButton (input)
+    /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
     /* 241 */ CmdNop,  // CmdDrawBlendLine (drawing)
-    /* 242 */ CmdNop,  // CmdMapPadButtonVar (input)
+    /* 242 */ CmdMapPadButtonVar,
     /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
     /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
@@ -285,26 +285,26 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
     /* 264 */ CmdNop,  // CmdPauseRange (objects)
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
-    /* 266 */ CmdNop,  // CmdClearInput (input)
+    /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
-    /* 269 */ CmdNop,  // CmdSin (maths)
-    /* 270 */ CmdNop,  // CmdCos (maths)
-    /* 271 */ CmdNop,  // CmdTan (maths)
-    /* 272 */ CmdNop,  // CmdAsin (maths)
-    /* 273 */ CmdNop,  // CmdAcos (maths)
-    /* 274 */ CmdNop,  // CmdAtan (maths)
-    /* 275 */ CmdNop,  // CmdAtan2 (maths)
-    /* 276 */ CmdNop,  // CmdDegToRad (maths)
-    /* 277 */ CmdNop,  // CmdRadToDeg (maths)
-    /* 278 */ CmdNop,  // CmdHypot (maths)
-    /* 279 */ CmdNop,  // CmdSqrt (maths)
-    /* 280 */ CmdNop,  // CmdPow (maths)
-    /* 281 */ CmdNop,  // CmdExp (maths)
-    /* 282 */ CmdNop,  // CmdLog (maths)
-    /* 283 */ CmdNop,  // CmdLog10 (maths)
-    /* 284 */ CmdNop,  // CmdCeil (maths)
-    /* 285 */ CmdNop,  // CmdFloor (maths)
+    /* 269 */ CmdSin,  // CmdSin (maths)
+    /* 270 */ CmdCos,  // CmdCos (maths)
+    /* 271 */ CmdTan,  // CmdTan (maths)
+    /* 272 */ CmdAsin,  // CmdAsin (maths)
+    /* 273 */ CmdAcos,  // CmdAcos (maths)
+    /* 274 */ CmdAtan,  // CmdAtan (maths)
+    /* 275 */ CmdAtan2,  // CmdAtan2 (maths)
+    /* 276 */ CmdDegToRad,  // CmdDegToRad (maths)
+    /* 277 */ CmdRadToDeg,  // CmdRadToDeg (maths)
+    /* 278 */ CmdHypot,  // CmdHypot (maths)
+    /* 279 */ CmdSqrt,  // CmdSqrt (maths)
+    /* 280 */ CmdPow,  // CmdPow (maths)
+    /* 281 */ CmdExp,  // CmdExp (maths)
+    /* 282 */ CmdLog,  // CmdLog (maths)
+    /* 283 */ CmdLog10,  // CmdLog10 (maths)
+    /* 284 */ CmdCeil,  // CmdCeil (maths)
+    /* 285 */ CmdFloor,  // CmdFloor (maths)
     /* 286 */ CmdMax,
     /* 287 */ CmdMin,
     /* 288 */ CmdSign,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,14 @@ enum SceneResourceCode : int32_t {
 // The scene table in file order; empty until loaded or when unreadable.
 extern std::vector<SceneRecord> g_sceneTable;
 
-// Reads the project file into g_sceneTable.  On failure shows the Part's
-// message, sets the fatal flag and leaves the table empty.
+// Reads the project file into g_sceneTable.  A file that cannot be opened,
+// has a negative last index or is shorter than its records shows the
+// scene-file message, sets the fatal flag and leaves the table empty.
 void LoadSceneFile(const std::string& path);
+
+// The same from a file image: false (table empty, nothing shown) when the
+// image is too short for its records or its last index is negative.
+bool LoadSceneFromBytes(std::span<const uint8_t> bytes);
 
 // Releases the scene table.
 void ReleaseSceneTable();
@@ -45,10 +51,15 @@ void ReleaseSceneTable();
 int32_t ParseDecimal(const char* text);
 
 // Applies the scene-0 settings (10100..11000) in file order to options.
-// Returns false (after a message and the fatal flag) for an unusable value.
+// Angle units other than 256 and 4096 are refused: message, fatal flag,
+// false (options.angle keeps its previous value).
 bool ApplyProjectSettings(RuntimeOptions& options);
 
-// Fills the derived angle values of S.
+// The value of the last scene-0 10000 record (the window title, CP932), or
+// nullptr when there is none.
+const char* ProjectWindowTitle();
+
+// Sets S and its derived values: mask, half turn, radians per unit, shift.
 void SetAngleUnits(AngleUnits& angle, int32_t perTurn);
 
 // Indices into g_sceneTable of the records of scene whose code is one of

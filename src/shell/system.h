@@ -16,12 +16,14 @@ extern bool g_fatal;
 
 namespace elSystem {
 
-// Shows message (Shift-JIS) in a warning box captioned kCaption; where names
-// the reporting operation and is not shown.  Returns 0, which the reporting
-// operation returns as its own failure.
+// Shows message (UTF-8; game-data texts are converted from CP932 first) in a
+// warning box captioned kCaption; where names the reporting operation and is
+// not shown.  Returns 0, which the reporting operation returns as its own
+// failure.
 int ShowError(const char* message, const char* where);
 
-// The executable's directory with a trailing '/'.
+// The executable's directory with a trailing '/' (see
+// platform::ExecutableDirectory); worked out on every call.
 const std::string& GetExeDirectory();
 
 // The desktop's resolution and bits per pixel.
