@@ -1,11 +1,11 @@
 #include "engine/object_pass.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "draw/draw_kinds.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
+#include "platform/clock.h"
 #include "shell/runtime_options.h"
 
 namespace hv {
@@ -17,11 +17,7 @@ int32_t g_halfAB = 0;
 bool g_frameSkip = false;
 int32_t g_frameSkipMode = 0;
 
-static uint32_t SteadyMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-MillisecondClock g_objectPassClock = SteadyMilliseconds;
+MillisecondClock g_objectPassClock = platform::NowMs;
 
 // The time stamps of the frame-skip test: the one taken by the last frame
 // that measured (0 before any) and the one of this frame.

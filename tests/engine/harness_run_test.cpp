@@ -64,3 +64,26 @@ TEST(HarnessRun, AFixtureSceneRunsManyFrames) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+// The same engine fed from an event data file: the header's main-pass count
+// and layer-member range come from the file.
+TEST(HarnessRun, AnEventDataFileRunsWithItsHeaderCounts) {
+  test::Harness h;
+  test::EventFile file = test::MakeEventFile(
+      {test::Program({{14, 100, 0, 100, 0}}), test::ProgramObject(0), test::ProgramObject(0), test::ProgramObject(0)});
+  file.header.mainPassCount = 3;  // record 3 only through the layer range
+  file.header.layerFirst = 2;
+  file.header.layerCount = 2;
+  ASSERT_TRUE(h.LoadEventFile(file));
+  EXPECT_EQ(g_objects.count(), 4);
+  h.RunFrames(10);
+  EXPECT_EQ(h.At(1).b(0), 10);
+  EXPECT_EQ(h.At(2).b(0), 20);
+  EXPECT_EQ(h.At(3).b(0), 10);
+}
+
+}  // namespace
+}  // namespace hv
