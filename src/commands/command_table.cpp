@@ -154,7 +154,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 139 */ CmdNop,  // CmdLoadGlobalFromSlot (save slots and data tables)
     /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
     /* 141 */ CmdNop,  // CmdAbs (arithmetic)
-    /* 142 */ CmdNop,  // CmdPresent (present)
+    /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
     /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdNop,  // CmdClearScreen (drawing)
