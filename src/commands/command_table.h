@@ -10,6 +10,7 @@ constexpr int kCommandCount = 298;
 
 using CommandHandler = void (*)(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
+// No entry is ever empty: every slot holds CmdNop from program start.
 extern CommandHandler CommandTable[kCommandCount];
 
 // Fills all 298 entries; called once at game start, after the sound set-up.

@@ -1,11 +1,11 @@
 #include "engine/object_pass.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "draw/draw_kinds.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
+#include "platform/clock.h"
 #include "shell/runtime_options.h"
 
 namespace hv {
@@ -17,11 +17,7 @@ int32_t g_halfAB = 0;
 bool g_frameSkip = false;
 int32_t g_frameSkipMode = 0;
 
-static uint32_t SteadyMilliseconds() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-MillisecondClock g_objectPassClock = SteadyMilliseconds;
+MillisecondClock g_objectPassClock = platform::NowMs;
 
 // The time stamps of the frame-skip test: the one taken by the last frame
 // that measured (0 before any) and the one of this frame.
@@ -44,6 +40,24 @@ void FillObjectKindTable() {
   ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
   ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
   ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
+}
+
+// Asks for the cache lines of record i that the pass reads first (state,
+// kind, the fields of the move modes and the positions), a few records
+// ahead of the one being processed: the table is far larger than the
+// caches, and records sit 1032 bytes apart.
+constexpr int32_t kPrefetchAhead = 4;
+static void PrefetchRecord(int32_t i) {
+  const ObjectRecord* r = g_objects.at(i);
+  if (!r) return;
+  const auto* b = reinterpret_cast<const char*>(r);
+  __builtin_prefetch(b);
+  __builtin_prefetch(b + 4 * rf::cXpos);
+  __builtin_prefetch(b + 4 * rf::moveMode);
+  __builtin_prefetch(b + 4 * rf::program);
+  __builtin_prefetch(b + 4 * rf::cScrCnt);
+  __builtin_prefetch(b + 4 * rf::cXlsadd);
+  __builtin_prefetch(b + 4 * rf::kind);
 }
 
 // A header count clamped to 0..N.
@@ -120,11 +134,19 @@ void ProcessObjectsFrame() {
 
   // Main pass; its count is read afresh for every record.
   for (int32_t i = 0; i < ClampToTable(g_eventHeader.mainPassCount, g_objects.count()); ++i) {
+    PrefetchRecord(i + kPrefetchAhead);
     ProcessRecord(i);
     DrawIfOwnObject(i);
   }
 
   for (int32_t i = 0; i < g_objects.count(); ++i) {
+    if (i + kPrefetchAhead < g_objects.count()) {
+      const auto* b = reinterpret_cast<const char*>(&g_objects.records[static_cast<size_t>(i + kPrefetchAhead)]);
+      __builtin_prefetch(b);
+      __builtin_prefetch(b + 4 * rf::cXpos);
+      __builtin_prefetch(b + 4 * rf::cXlsadd);
+      __builtin_prefetch(b + 4 * rf::kind);
+    }
     ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
     if (r.state() >= kStateStopped && HasPosition(r.kind())) CommitPosition(r);
   }

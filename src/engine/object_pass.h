@@ -41,7 +41,7 @@ extern bool g_frameSkip;
 extern int32_t g_frameSkipMode;
 
 // The millisecond clock of the frame-skip test (32 bits, unsigned
-// differences); tests put a fake clock here.
+// differences): the platform clock, or a fake one put here by tests.
 using MillisecondClock = uint32_t (*)();
 extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.

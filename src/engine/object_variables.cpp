@@ -51,6 +51,8 @@ void SetHigh(ObjectRecord& r, float v) {
   r.sethi(F, static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(TruncToInt(v)))));
 }
 
+// Stores accessors by number; plain word accessors also get their inline
+// description.
 struct Tables {
   VariableGetter* get;
   VariableSetter* set;
@@ -64,10 +66,17 @@ struct Tables {
 template <int F>
 void IntField(const Tables& t, int n) {
   t.Both(n, GetInt<F>, SetInt<F>);
+  VariableFieldTable[n] = VariableField{GetInt<F>, SetInt<F>, F, false};
 }
 template <int F>
 void FloatField(const Tables& t, int n) {
   t.Both(n, GetFloat<F>, SetFloat<F>);
+  VariableFieldTable[n] = VariableField{GetFloat<F>, SetFloat<F>, F, true};
+}
+template <int F>
+void ReadOnlyFloatField(const Tables& t, int n) {
+  t.ReadOnly(n, GetFloat<F>);
+  VariableFieldTable[n] = VariableField{GetFloat<F>, nullptr, F, true};
 }
 
 // A block of consecutive variables over consecutive words.
@@ -208,8 +217,8 @@ void FillObjectVariables(VariableGetter* getters, VariableSetter* setters) {
   IntField<rf::dGapSz>(t, 35);
   IntField<rf::dBlend>(t, 36);
   FloatField<rf::dZoom>(t, 37);
-  t.ReadOnly(38, GetFloat<rf::cXlsadd>);
-  t.ReadOnly(39, GetFloat<rf::cYlsadd>);
+  ReadOnlyFloatField<rf::cXlsadd>(t, 38);
+  ReadOnlyFloatField<rf::cYlsadd>(t, 39);
   FloatField<rf::dXdwpos>(t, 40);
   FloatField<rf::dYdwpos>(t, 41);
   IntField<rf::dDrawFn>(t, 42);

@@ -7,6 +7,7 @@ void VariableDefaultSetter(ObjectRecord&, float) {}
 
 VariableGetter VariableGetterTable[kVariableCount] = {};
 VariableSetter VariableSetterTable[kVariableCount] = {};
+VariableField VariableFieldTable[kVariableCount] = {};
 
 int32_t GlobalVariables[kGlobalCount] = {};
 
@@ -22,6 +23,7 @@ int32_t GlobalVariables[kGlobalCount] = {};
 // its own table to the defaults first and runs every hook, so either may be
 // called alone or both in any order with the same result.
 static void FillFamilies() {
+  for (auto& d : VariableFieldTable) d = VariableField{};
   FillObjectVariables(VariableGetterTable, VariableSetterTable);
   FillEngineStateVariables(VariableGetterTable, VariableSetterTable);
 }

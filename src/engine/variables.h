@@ -47,20 +47,63 @@ void FillEngineStateVariables(VariableGetter* getters, VariableSetter* setters);
 // FillEngineStateVariables.
 void FillInputVariables(VariableGetter* getters, VariableSetter* setters);
 
-// Range-checked access: numbers outside 0..679 read 0 and ignore writes.
-inline float GetVariable(int64_t n, ObjectRecord& rec) {
-  return (n >= 0 && n < kVariableCount) ? VariableGetterTable[n](rec) : 0.0f;
-}
-inline void SetVariable(int64_t n, ObjectRecord& rec, float v) {
-  if (n >= 0 && n < kVariableCount) VariableSetterTable[n](rec, v);
-}
+// Variables backed by one plain record word are read and written inline:
+// entry n describes the accessor pair the fills stored for such a number
+// (an int or float field at a word).  The description is used only while
+// the table entries are still exactly that pair, so an accessor stored
+// over it later is always the one called.
+struct VariableField {
+  VariableGetter getter = nullptr;
+  VariableSetter setter = nullptr;
+  int32_t word = 0;
+  bool isFloat = false;
+};
+extern VariableField VariableFieldTable[kVariableCount];
 
 // x86 truncation toward zero: values outside the int32 range and NaN give
 // INT32_MIN, as the conversion instruction does.  Never a bare cast on data.
+// On x86-64 the instruction itself runs (as inline assembly, since compilers
+// fold the intrinsic with other rules); elsewhere the same rule by hand.
 inline int32_t TruncToInt(double v) {
+#if defined(__x86_64__)
+  int32_t r;
+  __asm__("cvttsd2si %1, %0" : "=r"(r) : "x"(v));
+  return r;
+#else
   if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
   return static_cast<int32_t>(v);
+#endif
 }
-inline int32_t TruncToInt(float v) { return TruncToInt(static_cast<double>(v)); }
+inline int32_t TruncToInt(float v) {
+#if defined(__x86_64__)
+  int32_t r;
+  __asm__("cvttss2si %1, %0" : "=r"(r) : "x"(v));
+  return r;
+#else
+  return TruncToInt(static_cast<double>(v));
+#endif
+}
+
+// Range-checked access: numbers outside 0..679 read 0 and ignore writes.
+inline float GetVariable(int64_t n, ObjectRecord& rec) {
+  if (static_cast<uint64_t>(n) >= static_cast<uint64_t>(kVariableCount)) return 0.0f;
+  const VariableGetter g = VariableGetterTable[n];
+  const VariableField& d = VariableFieldTable[n];
+  if (g == d.getter) return d.isFloat ? rec.f(d.word) : static_cast<float>(rec.w[d.word]);
+  return g(rec);
+}
+inline void SetVariable(int64_t n, ObjectRecord& rec, float v) {
+  if (static_cast<uint64_t>(n) >= static_cast<uint64_t>(kVariableCount)) return;
+  const VariableSetter s = VariableSetterTable[n];
+  const VariableField& d = VariableFieldTable[n];
+  if (s == d.setter) {
+    if (d.isFloat)
+      rec.setf(d.word, v);
+    else
+      rec.w[d.word] = TruncToInt(v);
+    return;
+  }
+  s(rec, v);
+}
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "engine/interpreter.h"
@@ -71,12 +72,27 @@ TEST_F(Interpreter, ABackwardJumpForeverStopsAtTheCommandCap) {
   EXPECT_EQ(h.At(1).b(0), 1000);
 }
 
+TEST_F(Interpreter, NoOpsCountTowardTheCap) {
+  // b0 += 1, 48 no-ops, back to 0: 50 commands a pass.
+  std::vector<EventCommand> rows(kProgramCommands, EventCommand{0, 0, 0, 0, 0});
+  rows[0] = AddB(0, 100);
+  rows[49] = Goto(0);
+  h.Load({test::Program(rows), Runner(0)});
+  g_commandsPerRun = 1000;
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(1).b(0), 20);
+  g_commandsPerRun = 1010;  // the budget ends inside the no-ops
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(1).b(0), 41);
+}
+
 TEST_F(Interpreter, CommandsOfACallCountTowardTheCap) {
   g_commandsPerRun = 1000;
-  // Program 0 calls program 2 forever; program 2 loops on its own.
-  h.Load({test::Program({Call(2), Goto(0)}), Runner(0), test::Program({AddB(0, 100), Goto(0)})});
+  // Program 0 calls program 2 (one addition and 49 no-ops) forever: each
+  // pass costs 52 commands, and the 20th ends inside the call.
+  h.Load({test::Program({Call(2), Goto(0)}), Runner(0), test::Program({AddB(0, 100)})});
   h.RunFrames(1);
-  EXPECT_EQ(h.At(1).b(0), 500);  // 1 call + 500 additions + 499 jumps
+  EXPECT_EQ(h.At(1).b(0), 20);
 }
 
 TEST_F(Interpreter, SelfCallsStopAtTheDepthCap) {

@@ -349,6 +349,32 @@ TEST_F(Variables, ScaledRunCounters) {
   EXPECT_EQ(GetVariable(420, r), static_cast<float>(3.0 * static_cast<double>(0.1f)));
 }
 
+float Seven(ObjectRecord&) { return 7.0f; }
+float g_written = 0.0f;
+void Remember(ObjectRecord&, float v) { g_written = v; }
+
+// A field variable whose accessor is replaced in the table uses the new
+// accessor; the fills bring the field back.
+TEST_F(Variables, AReplacedAccessorIsTheOneCalled) {
+  ObjectRecord r{};
+  r.set_b(0, 3);
+  r.set_fUser(0, 1.5f);
+  VariableGetterTable[100] = Seven;
+  VariableSetterTable[400] = Remember;
+  EXPECT_EQ(GetVariable(100, r), 7.0f);
+  SetVariable(400, r, 9.0f);
+  EXPECT_EQ(g_written, 9.0f);
+  EXPECT_EQ(r.fUser(0), 1.5f);
+  SetVariable(100, r, 4.0f);  // the setter of 100 is still the field's
+  EXPECT_EQ(r.b(0), 4);
+  EXPECT_EQ(GetVariable(400, r), 1.5f);
+  FillVariableGetterTable();
+  FillVariableSetterTable();
+  EXPECT_EQ(GetVariable(100, r), 4.0f);
+  SetVariable(400, r, 9.5f);
+  EXPECT_EQ(r.fUser(0), 9.5f);
+}
+
 TEST_F(Variables, EitherFillAloneLeavesNoEmptyEntry) {
   FillVariableSetterTable();
   for (int n = 0; n < kVariableCount; ++n) {

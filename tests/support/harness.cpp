@@ -10,6 +10,9 @@
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "gamedata/event_data.h"
+#include "shell/system.h"
+#include "support/temp_files.h"
 #include "shell/runtime_options.h"
 
 namespace hv::test {
@@ -62,6 +65,16 @@ void Harness::Load(const std::vector<ObjectRecord>& records) {
   g_eventHeader = EventDataHeader{};
   g_eventHeader.count = n;
   g_eventHeader.mainPassCount = n;
+}
+
+bool Harness::LoadEventFile(const EventFile& file) {
+  TempDir dir;
+  if (!WriteEventFile(dir.file("events.evt"), file)) return false;
+  CurrentDirScope inDir(dir.path());
+  g_fatal = false;
+  LoadEventDataFile("events.evt");
+  if (!g_fatal) LoadIncludeEvents();
+  return !g_fatal && g_objects.loaded();
 }
 
 ObjectRecord& Harness::At(int32_t i) {

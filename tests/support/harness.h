@@ -7,7 +7,7 @@
 //   h.Load({test::Program({{14, 100, 0, 150, 0}}),    // record 0: b0 += 1.5
 //           test::ProgramObject(0)});                  // record 1 runs it
 //   h.RunFrames(3);
-//   EXPECT_EQ(h.At(1).b(0), 4);
+//   EXPECT_EQ(h.At(1).b(0), 3);                        // an int: 1, 2, 3
 //
 // One Harness at a time: it owns the process-wide engine state while it
 // lives and clears the object table when it goes.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/object_record.h"
+#include "support/event_writer.h"
 
 namespace hv::test {
 
@@ -35,6 +36,12 @@ class Harness {
   // record N).  The header's main-pass count is N and the layer-member range
   // is empty; change g_eventHeader afterwards for other counts.
   void Load(const std::vector<ObjectRecord>& records);
+
+  // Writes file as an event data file in a temporary folder and loads it
+  // with its includes through the scene's event data loader, so the table,
+  // header, trailer and spare record are exactly what a scene gets.  False
+  // (and the fatal flag set) when the loader refused it.
+  bool LoadEventFile(const EventFile& file);
 
   // Record i of the table (0..N); fails the test when there is none.
   ObjectRecord& At(int32_t i);
