@@ -13,53 +13,53 @@ void CmdNop(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 // family exists.
 static const CommandHandler kHandlers[kCommandCount] = {
     /*   0 */ CmdNop,
-    /*   1 */ CmdNop,  // CmdOnFirstRun (flow)
+    /*   1 */ CmdOnFirstRun,
     /*   2 */ CmdNop,  // CmdAudioPlay (audio)
     /*   3 */ CmdNop,  // CmdAudioStop (audio)
-    /*   4 */ CmdNop,  // CmdIfNonZero (flow)
-    /*   5 */ CmdNop,  // CmdGoto (flow)
-    /*   6 */ CmdNop,  // CmdSetVarOfObject (arithmetic)
-    /*   7 */ CmdNop,  // CmdGetVarOfObject (arithmetic)
-    /*   8 */ CmdNop,  // CmdEnd (flow)
+    /*   4 */ CmdIfNonZero,
+    /*   5 */ CmdGoto,
+    /*   6 */ CmdSetVarOfObject,
+    /*   7 */ CmdGetVarOfObject,
+    /*   8 */ CmdEnd,
     /*   9 */ CmdNop,  // CmdRemoveObjects (objects)
     /*  10 */ CmdNop,  // CmdStopObjects (objects)
     /*  11 */ CmdNop,  // CmdStartObjects (objects)
-    /*  12 */ CmdNop,  // CmdClearScreenBlack (drawing)
+    /*  12 */ CmdClearScreenBlack,
     /*  13 */ CmdNop,  // CmdSoundPlay (audio)
-    /*  14 */ CmdNop,  // CmdAdd (arithmetic)
-    /*  15 */ CmdNop,  // CmdMultiply (arithmetic)
-    /*  16 */ CmdNop,  // CmdLoopUntilConst (flow)
-    /*  17 */ CmdNop,  // CmdInitObject (objects)
-    /*  18 */ CmdNop,  // CmdRandomBetween (random)
+    /*  14 */ CmdAdd,
+    /*  15 */ CmdMultiply,
+    /*  16 */ CmdLoopUntilConst,
+    /*  17 */ CmdInitObject,
+    /*  18 */ CmdRandomBetween,
     /*  19 */ CmdNop,  // CmdHitTestRange (hit tests)
-    /*  20 */ CmdNop,  // CmdCallEvent (flow)
+    /*  20 */ CmdCallEvent,
     /*  21 */ CmdNop,  // CmdInputMove4 (input movement)
-    /*  22 */ CmdNop,  // CmdAnd (arithmetic)
-    /*  23 */ CmdNop,  // CmdXor (arithmetic)
+    /*  22 */ CmdAnd,
+    /*  23 */ CmdXor,
     /*  24 */ CmdNop,  // CmdFindRemoved (objects)
     /*  25 */ CmdNop,  // CmdFindStopped (objects)
-    /*  26 */ CmdNop,  // CmdAddClamped (arithmetic)
+    /*  26 */ CmdAddClamped,
     /*  27 */ CmdNop,
     /*  28 */ CmdNop,  // CmdApplyVelocity (motion)
     /*  29 */ CmdNop,  // CmdApplyVelocityWithParent (motion)
     /*  30 */ CmdNop,  // CmdActivateInsideMap (hit tests)
     /*  31 */ CmdNop,  // CmdStopOutsideMap (hit tests)
-    /*  32 */ CmdNop,  // CmdSubtract (arithmetic)
-    /*  33 */ CmdNop,  // CmdSubtractClamped (arithmetic)
+    /*  32 */ CmdSubtract,
+    /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
-    /*  36 */ CmdNop,  // CmdChangeScene (system)
-    /*  37 */ CmdNop,  // CmdQuit (system)
+    /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
+    /*  37 */ CmdQuit,  // CmdQuit (system)
     /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
-    /*  39 */ CmdNop,  // CmdIfNotEqual (comparison)
-    /*  40 */ CmdNop,  // CmdIfEqual (comparison)
-    /*  41 */ CmdNop,  // CmdIfGreater (comparison)
-    /*  42 */ CmdNop,  // CmdIfLess (comparison)
-    /*  43 */ CmdNop,  // CmdIfGreaterOrEqual (comparison)
-    /*  44 */ CmdNop,  // CmdIfLessOrEqual (comparison)
-    /*  45 */ CmdNop,  // CmdApproach (arithmetic)
+    /*  39 */ CmdIfNotEqual,
+    /*  40 */ CmdIfEqual,
+    /*  41 */ CmdIfGreater,
+    /*  42 */ CmdIfLess,
+    /*  43 */ CmdIfGreaterOrEqual,
+    /*  44 */ CmdIfLessOrEqual,
+    /*  45 */ CmdApproach,
     /*  46 */ CmdNop,  // CmdVelocityToward (motion)
-    /*  47 */ CmdNop,  // CmdAddRandom (random)
+    /*  47 */ CmdAddRandom,
     /*  48 */ CmdNop,  // CmdSetMotion256 (motion)
     /*  49 */ CmdNop,  // CmdThrust256 (motion)
     /*  50 */ CmdNop,  // CmdFindNearestExcept (objects)
@@ -80,13 +80,13 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  65 */ CmdNop,  // CmdMoveInDirection16 (motion)
     /*  66 */ CmdNop,  // CmdThrust16 (motion)
     /*  67 */ CmdNop,  // CmdDirectionToObject16 (motion)
-    /*  68 */ CmdNop,  // CmdGetDecimalDigit (arithmetic)
-    /*  69 */ CmdNop,  // CmdShiftRight (arithmetic)
-    /*  70 */ CmdNop,  // CmdShiftLeft (arithmetic)
+    /*  68 */ CmdGetDecimalDigit,
+    /*  69 */ CmdShiftRight,
+    /*  70 */ CmdShiftLeft,
     /*  71 */ CmdNop,  // CmdDistanceToObject (motion)
-    /*  72 */ CmdNop,  // CmdIfActive (flow)
-    /*  73 */ CmdNop,  // CmdOr (arithmetic)
-    /*  74 */ CmdNop,  // CmdSetVarOfObjectVar (arithmetic)
+    /*  72 */ CmdIfActive,
+    /*  73 */ CmdOr,
+    /*  74 */ CmdSetVarOfObjectVar,
     /*  75 */ CmdNop,  // CmdBounceOffObjects (hit tests)
     /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
     /*  77 */ CmdNop,  // CmdSpawnAtOffsetAscending (objects)
@@ -110,23 +110,23 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  95 */ CmdNop,  // CmdMidiStop (audio)
     /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
     /*  97 */ CmdNop,  // CmdCdStop (audio)
-    /*  98 */ CmdNop,  // CmdDivide (arithmetic)
-    /*  99 */ CmdNop,  // CmdRecordStep (input recording)
-    /* 100 */ CmdNop,  // CmdReplayStep (input recording)
-    /* 101 */ CmdNop,  // CmdRecordSave (input recording)
-    /* 102 */ CmdNop,  // CmdRecordLoad (input recording)
-    /* 103 */ CmdNop,  // CmdRecordReset (input recording)
-    /* 104 */ CmdNop,  // CmdRandomSeed (system)
+    /*  98 */ CmdDivide,
+    /*  99 */ CmdRecordStep,
+    /* 100 */ CmdReplayStep,
+    /* 101 */ CmdRecordSave,
+    /* 102 */ CmdRecordLoad,
+    /* 103 */ CmdRecordReset,
+    /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
     /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
     /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
-    /* 107 */ CmdNop,  // CmdIfInputChanged (input)
-    /* 108 */ CmdNop,  // CmdIfAnyInput (input)
-    /* 109 */ CmdNop,  // CmdClampMagnitude (arithmetic)
+    /* 107 */ CmdIfInputChanged,
+    /* 108 */ CmdIfAnyInput,
+    /* 109 */ CmdClampMagnitude,
     /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
     /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
     /* 112 */ CmdNop,  // CmdSetDisplayScale (objects)
     /* 113 */ CmdNop,  // CmdThrust256Damped (motion)
-    /* 114 */ CmdNop,  // CmdMulAdd (arithmetic)
+    /* 114 */ CmdMulAdd,
     /* 115 */ CmdNop,  // CmdDirectionOfVelocity32 (motion)
     /* 116 */ CmdNop,  // CmdFindNearest (objects)
     /* 117 */ CmdNop,  // CmdBounceInsideObjects (hit tests)
@@ -138,8 +138,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 123 */ CmdNop,  // CmdSpawnFan (objects)
     /* 124 */ CmdNop,  // CmdMidiPlay (audio)
     /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
-    /* 126 */ CmdNop,  // CmdJumpIfInRangeConst (flow)
-    /* 127 */ CmdNop,  // CmdCallEventIfInRange (flow)
+    /* 126 */ CmdJumpIfInRangeConst,
+    /* 127 */ CmdCallEventIfInRange,
     /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
     /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
     /* 130 */ CmdNop,  // CmdTextBox (text)
@@ -149,15 +149,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 134 */ CmdNop,  // CmdSetNextPosition (motion)
     /* 135 */ CmdNop,  // CmdSetVelocity (motion)
     /* 136 */ CmdNop,  // CmdSetHitBox (hit tests)
-    /* 137 */ CmdNop,  // CmdSaveSlot (save slots and data tables)
-    /* 138 */ CmdNop,  // CmdLoadSlot (save slots and data tables)
-    /* 139 */ CmdNop,  // CmdLoadGlobalFromSlot (save slots and data tables)
+    /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
+    /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
+    /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
     /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
-    /* 141 */ CmdNop,  // CmdAbs (arithmetic)
+    /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
     /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
-    /* 145 */ CmdNop,  // CmdClearScreen (drawing)
+    /* 145 */ CmdClearScreen,
     /* 146 */ CmdNop,  // CmdKeyMove4 (input movement)
     /* 147 */ CmdNop,  // CmdJoy1Move4 (input movement)
     /* 148 */ CmdNop,  // CmdJoy2Move4 (input movement)
@@ -173,12 +173,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
     /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
     /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
-    /* 161 */ CmdNop,  // CmdGetJoyDirection (input)
-    /* 162 */ CmdNop,  // CmdIfJoyDirection (input)
-    /* 163 */ CmdNop,  // CmdIfJoyButton (input)
-    /* 164 */ CmdNop,  // CmdScanKeys (input)
-    /* 165 */ CmdNop,  // CmdIfKeyPressed (input)
-    /* 166 */ CmdNop,  // CmdMapPadButton (input)
+    /* 161 */ CmdGetJoyDirection,
+    /* 162 */ CmdIfJoyDirection,
+    /* 163 */ CmdIfJoyButton,
+    /* 164 */ CmdScanKeys,
+    /* 165 */ CmdIfKeyPressed,
+    /* 166 */ CmdMapPadButton,
     /* 167 */ CmdNop,  // CmdMessageWindow (text)
     /* 168 */ CmdNop,  // CmdSetMessageFields4_5_22 (message-window fields)
     /* 169 */ CmdNop,  // CmdSetMessageFields14_15_17 (message-window fields)
@@ -188,26 +188,26 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 173 */ CmdNop,  // CmdGetMessageField26 (message-window fields)
     /* 174 */ CmdNop,  // CmdGetMessageFields27To28 (message-window fields)
     /* 175 */ CmdNop,  // CmdIfHitBoxInRect (hit tests)
-    /* 176 */ CmdNop,  // CmdSaveGlobalToSlot (save slots and data tables)
+    /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
     /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)
     /* 178 */ CmdNop,  // CmdStopOutsideArea (hit tests)
     /* 179 */ CmdNop,  // CmdAnimationTick (objects)
     /* 180 */ CmdNop,  // CmdStartChildrenAscending (objects)
     /* 181 */ CmdNop,  // CmdStartChildrenDescending (objects)
-    /* 182 */ CmdNop,  // CmdLoadObjectFromSlot (save slots and data tables)
-    /* 183 */ CmdNop,  // CmdSaveObjectToSlot (save slots and data tables)
-    /* 184 */ CmdNop,  // CmdWriteTableCell (save slots and data tables)
-    /* 185 */ CmdNop,  // CmdWriteTableCellVar (save slots and data tables)
-    /* 186 */ CmdNop,  // CmdReadTableCell (save slots and data tables)
-    /* 187 */ CmdNop,  // CmdGetLocalTime (system)
+    /* 182 */ CmdLoadObjectFromSlot,  // CmdLoadObjectFromSlot (save slots and data tables)
+    /* 183 */ CmdSaveObjectToSlot,  // CmdSaveObjectToSlot (save slots and data tables)
+    /* 184 */ CmdWriteTableCell,  // CmdWriteTableCell (save slots and data tables)
+    /* 185 */ CmdWriteTableCellVar,  // CmdWriteTableCellVar (save slots and data tables)
+    /* 186 */ CmdReadTableCell,  // CmdReadTableCell (save slots and data tables)
+    /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
     /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
     /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
     /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
     /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
     /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
-    /* 193 */ CmdNop,  // CmdMod (arithmetic)
-    /* 194 */ CmdNop,  // CmdSin256 (maths)
-    /* 195 */ CmdNop,  // CmdCos256 (maths)
+    /* 193 */ CmdMod,
+    /* 194 */ CmdSin256,  // CmdSin256 (maths)
+    /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
@@ -216,25 +216,25 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
     /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
-    /* 204 */ CmdNop,  // CmdSin4096 (maths)
-    /* 205 */ CmdNop,  // CmdCos4096 (maths)
-    /* 206 */ CmdNop,  // CmdCallEventIfElse (flow)
+    /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
+    /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
+    /* 206 */ CmdCallEventIfElse,
     /* 207 */ CmdNop,  // CmdSetMotion4096 (motion)
     /* 208 */ CmdNop,  // CmdThrust4096 (motion)
     /* 209 */ CmdNop,  // CmdAngleToObject4096 (motion)
     /* 210 */ CmdNop,  // CmdHitTestZoomed (hit tests)
     /* 211 */ CmdNop,  // CmdContactZoomed (hit tests)
     /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
-    /* 213 */ CmdNop,  // CmdRandomBetweenVars (random)
+    /* 213 */ CmdRandomBetweenVars,
     /* 214 */ CmdNop,  // CmdSetColorKeyMode (colour keys)
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
     /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
-    /* 217 */ CmdNop,  // CmdCycleCounter (arithmetic)
-    /* 218 */ CmdNop,  // CmdSetDrawColor (drawing)
-    /* 219 */ CmdNop,  // CmdDrawLine (drawing)
-    /* 220 */ CmdNop,  // CmdDrawBox (drawing)
-    /* 221 */ CmdNop,  // CmdFillBox (drawing)
-    /* 222 */ CmdNop,  // CmdDrawEllipse (drawing)
+    /* 217 */ CmdCycleCounter,
+    /* 218 */ CmdSetDrawColor,
+    /* 219 */ CmdDrawLine,
+    /* 220 */ CmdDrawBox,
+    /* 221 */ CmdFillBox,
+    /* 222 */ CmdDrawEllipse,
     /* 223 */ CmdNop,  // CmdPointLineDistance (hit tests)
     /* 224 */ CmdNop,  // CmdMovePolar4096 (motion)
     /* 225 */ CmdNop,  // CmdAnimStepBackwardWrap (motion)
@@ -245,16 +245,16 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 230 */ CmdNop,
     /* 231 */ CmdNop,  // CmdPlaceAtParentVar (objects)
     /* 232 */ CmdNop,  // CmdCopyParentState (objects)
-    /* 233 */ CmdNop,  // CmdIfStopped (flow)
-    /* 234 */ CmdNop,  // CmdIfRemoved (flow)
+    /* 233 */ CmdIfStopped,
+    /* 234 */ CmdIfRemoved,
     /* 235 */ CmdNop,
     /* 236 */ CmdNop,  // CmdShowOnParentFrame (objects)
     /* 237 */ CmdNop,  // CmdSetTextChar (objects)
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
-    /* 239 */ CmdNop,  // CmdCapturePadButton (input)
+    /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
-    /* 241 */ CmdNop,  // CmdDrawBlendLine (drawing)
-    /* 242 */ CmdNop,  // CmdMapPadButtonVar (input)
+    /* 241 */ CmdDrawBlendLine,
+    /* 242 */ CmdMapPadButtonVar,
     /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
     /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
@@ -273,47 +273,48 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 258 */ CmdNop,  // CmdRideObject (motion)
     /* 259 */ CmdNop,  // CmdBallCollision (hit tests)
     /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
-    /* 261 */ CmdNop,  // CmdLoopUntilVar (flow)
-    /* 262 */ CmdNop,  // CmdJumpIfInRangeVar (flow)
+    /* 261 */ CmdLoopUntilVar,
+    /* 262 */ CmdJumpIfInRangeVar,
     /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
     /* 264 */ CmdNop,  // CmdPauseRange (objects)
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
-    /* 266 */ CmdNop,  // CmdClearInput (input)
+    /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
-    /* 269 */ CmdNop,  // CmdSin (maths)
-    /* 270 */ CmdNop,  // CmdCos (maths)
-    /* 271 */ CmdNop,  // CmdTan (maths)
-    /* 272 */ CmdNop,  // CmdAsin (maths)
-    /* 273 */ CmdNop,  // CmdAcos (maths)
-    /* 274 */ CmdNop,  // CmdAtan (maths)
-    /* 275 */ CmdNop,  // CmdAtan2 (maths)
-    /* 276 */ CmdNop,  // CmdDegToRad (maths)
-    /* 277 */ CmdNop,  // CmdRadToDeg (maths)
-    /* 278 */ CmdNop,  // CmdHypot (maths)
-    /* 279 */ CmdNop,  // CmdSqrt (maths)
-    /* 280 */ CmdNop,  // CmdPow (maths)
-    /* 281 */ CmdNop,  // CmdExp (maths)
-    /* 282 */ CmdNop,  // CmdLog (maths)
-    /* 283 */ CmdNop,  // CmdLog10 (maths)
-    /* 284 */ CmdNop,  // CmdCeil (maths)
-    /* 285 */ CmdNop,  // CmdFloor (maths)
-    /* 286 */ CmdNop,  // CmdMax (arithmetic)
-    /* 287 */ CmdNop,  // CmdMin (arithmetic)
-    /* 288 */ CmdNop,  // CmdSign (arithmetic)
+    /* 269 */ CmdSin,  // CmdSin (maths)
+    /* 270 */ CmdCos,  // CmdCos (maths)
+    /* 271 */ CmdTan,  // CmdTan (maths)
+    /* 272 */ CmdAsin,  // CmdAsin (maths)
+    /* 273 */ CmdAcos,  // CmdAcos (maths)
+    /* 274 */ CmdAtan,  // CmdAtan (maths)
+    /* 275 */ CmdAtan2,  // CmdAtan2 (maths)
+    /* 276 */ CmdDegToRad,  // CmdDegToRad (maths)
+    /* 277 */ CmdRadToDeg,  // CmdRadToDeg (maths)
+    /* 278 */ CmdHypot,  // CmdHypot (maths)
+    /* 279 */ CmdSqrt,  // CmdSqrt (maths)
+    /* 280 */ CmdPow,  // CmdPow (maths)
+    /* 281 */ CmdExp,  // CmdExp (maths)
+    /* 282 */ CmdLog,  // CmdLog (maths)
+    /* 283 */ CmdLog10,  // CmdLog10 (maths)
+    /* 284 */ CmdCeil,  // CmdCeil (maths)
+    /* 285 */ CmdFloor,  // CmdFloor (maths)
+    /* 286 */ CmdMax,
+    /* 287 */ CmdMin,
+    /* 288 */ CmdSign,
     /* 289 */ CmdNop,  // CmdMapHitFlags (tile maps)
-    /* 290 */ CmdNop,  // CmdIfBitsSet (flow)
-    /* 291 */ CmdNop,  // CmdIfBitsClear (flow)
-    /* 292 */ CmdNop,  // CmdRoundUpToMultiple (arithmetic)
-    /* 293 */ CmdNop,  // CmdRoundDownToMultiple (arithmetic)
-    /* 294 */ CmdNop,  // CmdSetVarOfObjectRaw (arithmetic)
+    /* 290 */ CmdIfBitsSet,
+    /* 291 */ CmdIfBitsClear,
+    /* 292 */ CmdRoundUpToMultiple,
+    /* 293 */ CmdRoundDownToMultiple,
+    /* 294 */ CmdSetVarOfObjectRaw,
     /* 295 */ CmdNop,  // CmdSoundSetPosition (audio)
     /* 296 */ CmdNop,  // CmdSoundGetPosition (audio)
     /* 297 */ CmdNop,  // CmdSoundLoopSection (audio)
 };
 
-void FillCommandTable() {
+void FillCommandTable(bool soundEnabled) {
   for (int id = 0; id < kCommandCount; ++id) CommandTable[id] = kHandlers[id];
+  if (!soundEnabled) CommandTable[13] = CmdNop;
 }
 
 }  // namespace hv

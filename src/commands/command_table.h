@@ -12,8 +12,10 @@ using CommandHandler = void (*)(int32_t obj, int32_t a1, int32_t a2, int32_t a3,
 
 extern CommandHandler CommandTable[kCommandCount];
 
-// Fills all 298 entries; called once at game start.
-void FillCommandTable();
+// Fills all 298 entries; called once at game start, after the sound set-up.
+// When sound is unavailable (soundEnabled false) id 13, the sound-effect
+// play command, gets CmdNop so that programs run silently.
+void FillCommandTable(bool soundEnabled = true);
 
 // Runs command id for object obj; ids outside the table do nothing.
 inline void RunCommand(int32_t id, int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/object_record.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 
 namespace hv {
 
-// The running object's record; the spare record is used when obj is out of
-// range so that handlers never touch memory outside the table.
+// The running object's record.  An index outside the table gets a zeroed
+// scratch record, so that handlers never touch memory outside the table.
 inline ObjectRecord& RunningRecord(int32_t obj) {
   static ObjectRecord scratch{};
   ObjectRecord* r = g_objects.at(obj);
@@ -19,6 +20,9 @@ inline ObjectRecord& RunningRecord(int32_t obj) {
   scratch = ObjectRecord{};
   return scratch;
 }
+
+// Record i of the table (0..N, the spare included), or nullptr.
+inline ObjectRecord* RecordAt(int64_t i) { return g_objects.at(i); }
 
 // var(n) on the running object.
 inline float Var(int32_t obj, int32_t n) { return GetVariable(n, RunningRecord(obj)); }
@@ -40,8 +44,13 @@ inline int32_t OpInt(int32_t obj, int32_t v, int32_t c) { return v != 0 ? TruncT
 inline int32_t Destination(int32_t a1, int32_t a4) { return a4 != 0 ? a4 : a1; }
 inline void StoreResult(int32_t obj, int32_t a1, int32_t a4, double v) { SetVar(obj, Destination(a1, a4), v); }
 
-// jump n: program counter := n - 1; the interpreter adds 1 after the handler.
-inline void Jump(int32_t obj, int32_t n) { RunningRecord(obj).set_programCounter(n - 1); }
+// jump n: program counter := n - 1; the interpreter adds 1 after the handler,
+// so command n runs next.  Jump 50 ends the run for this frame.
+inline void Jump(int32_t obj, int32_t n) {
+  RunningRecord(obj).set_programCounter(static_cast<int32_t>(static_cast<uint32_t>(n) - 1u));
+}
+// Ends the running program's run for this frame (program counter := 50).
+inline void EndRun(int32_t obj) { RunningRecord(obj).set_programCounter(kProgramCommands); }
 
 // cRetVal of the running object.
 inline void SetRetVal(int32_t obj, int32_t v) { RunningRecord(obj).set_cRetVal(v); }

@@ -354,7 +354,8 @@ struct ObjectRecord {
   float cell(int c) const { return f(1 + c); }
   void set_cell(int c, float v) { setf(1 + c, v); }
 
-  // Include reference (kind 5): the NUL-terminated file name, cut at 127 bytes.
+  // Include reference (kind 5): the file name at bytes 900..1027.  Files need
+  // not terminate it: readers take at most kNameBytes - 1 bytes.
   const char* includeName() const {
     return reinterpret_cast<const char*>(bytes() + includef::kNameByteOffset);
   }

@@ -24,11 +24,21 @@ extern VariableSetter VariableSetterTable[kVariableCount];
 extern int32_t GlobalVariables[kGlobalCount];
 
 // Fill both tables: every entry the default (reads 0, ignores writes), then
-// the real accessors.  Called once at game start.
+// the real accessors.  Called once at game start.  Before they run, every
+// entry already holds the default.
 void FillVariableGetterTable();
 void FillVariableSetterTable();
 
-// Engine-state, global and constant variables (numbers 7, 9, 70-99, 450-465,
+// The default accessors: read 0.0, ignore the write.
+float VariableDefaultGetter(ObjectRecord& rec);
+void VariableDefaultSetter(ObjectRecord& rec, float value);
+
+// Object variables (1-69, 100-163, 180-188, 200-263, 300-331, 400-411,
+// 420-422) and the two pass-owned globals dHalfAB (7) and cEvtID (9).
+// Each fill stores both tables' entries of these numbers.
+void FillObjectVariables(VariableGetter* getters, VariableSetter* setters);
+
+// Engine-state, global and constant variables (numbers 70-99, 450-465,
 // 500-599, 600-678) are stored into the tables by this hook, which the
 // getter/setter fills call after the object variables.
 void FillEngineStateVariables(VariableGetter* getters, VariableSetter* setters);

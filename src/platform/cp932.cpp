@@ -34,6 +34,33 @@ char32_t ConvertWithIconv(iconv_t cd, const uint8_t* in, size_t n) {
   return out[0];
 }
 
+// The CP932 code a UTF-32LE-to-CP932 converter gives for c (one or two
+// bytes), 0 when it has none.
+uint16_t ConvertToCp932(iconv_t back, char32_t c) {
+  iconv(back, nullptr, nullptr, nullptr, nullptr);
+  char32_t in = c;
+  char* ip = reinterpret_cast<char*>(&in);
+  size_t il = sizeof in;
+  unsigned char outBytes[4];
+  char* op = reinterpret_cast<char*>(outBytes);
+  size_t ol = sizeof outBytes;
+  uint16_t code = 0;
+  if (iconv(back, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0) {
+    const size_t n = sizeof outBytes - ol;
+    if (n == 1) code = outBytes[0];
+    if (n == 2) code = static_cast<uint16_t>(outBytes[0] << 8 | outBytes[1]);
+  }
+  return code;
+}
+
+uint16_t ConvertToCp932WithIconv(char32_t c) {
+  iconv_t back = iconv_open("CP932", "UTF-32LE");
+  if (back == reinterpret_cast<iconv_t>(-1)) return 0;
+  const uint16_t code = ConvertToCp932(back, c);
+  iconv_close(back);
+  return code;
+}
+
 const Cp932Tables& Tables() {
   static const Cp932Tables* tables = [] {
     auto* t = new Cp932Tables;
@@ -62,27 +89,14 @@ const Cp932Tables& Tables() {
     // over the IBM duplicates of symbols, the IBM rows over the NEC-selected
     // copies of kanji), else the first code in table order.
     iconv_t back = iconv_open("CP932", "UTF-32LE");
+    const bool haveBack = back != reinterpret_cast<iconv_t>(-1);
     for (int code = 1; code < 65536; ++code) {
       const char32_t c = t->toUnicode[static_cast<size_t>(code)];
       if (c == 0 || t->fromUnicode.count(c)) continue;
-      uint16_t chosen = static_cast<uint16_t>(code);
-      if (back != reinterpret_cast<iconv_t>(-1)) {
-        iconv(back, nullptr, nullptr, nullptr, nullptr);
-        char32_t in = c;
-        char* ip = reinterpret_cast<char*>(&in);
-        size_t il = sizeof in;
-        unsigned char outBytes[4];
-        char* op = reinterpret_cast<char*>(outBytes);
-        size_t ol = sizeof outBytes;
-        if (iconv(back, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0) {
-          const size_t n = sizeof outBytes - ol;
-          if (n == 1) chosen = outBytes[0];
-          if (n == 2) chosen = static_cast<uint16_t>(outBytes[0] << 8 | outBytes[1]);
-        }
-      }
-      t->fromUnicode.emplace(c, chosen);
+      const uint16_t chosen = haveBack ? ConvertToCp932(back, c) : 0;
+      t->fromUnicode.emplace(c, chosen ? chosen : static_cast<uint16_t>(code));
     }
-    if (back != reinterpret_cast<iconv_t>(-1)) iconv_close(back);
+    if (haveBack) iconv_close(back);
     return t;
   }();
   return *tables;
@@ -195,14 +209,20 @@ std::string Utf8ToCp932(std::string_view utf8) {
       out += static_cast<char>(c);
       continue;
     }
-    const auto it = t.fromUnicode.find(c);
-    if (it == t.fromUnicode.end()) {
+    auto it = t.fromUnicode.find(c);
+    uint16_t code = 0;
+    if (it != t.fromUnicode.end()) {
+      code = it->second;
+    } else if (c != kReplacement) {
+      code = ConvertToCp932WithIconv(c);  // compatibility forms such as U+301C
+    }
+    if (code == 0) {
       out += '?';
-    } else if (it->second < 0x100) {
-      out += static_cast<char>(it->second);
+    } else if (code < 0x100) {
+      out += static_cast<char>(code);
     } else {
-      out += static_cast<char>(it->second >> 8);
-      out += static_cast<char>(it->second & 0xFF);
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
     }
   }
   return out;

@@ -9,15 +9,12 @@ namespace {
 std::optional<DesktopMode> g_testMode;
 }
 
-int DepthOfPixelFormat(uint32_t sdlPixelFormat) {
-  switch (SDL_BYTESPERPIXEL(sdlPixelFormat)) {
+int DepthOfPixelFormat(int bytesPerPixel, int bitsPerPixel) {
+  switch (bytesPerPixel) {
     case 4: return 32;
     case 3: return 24;
     case 2: return 16;
-    default: {
-      const int bits = static_cast<int>(SDL_BITSPERPIXEL(sdlPixelFormat));
-      return bits > 0 ? bits : 32;
-    }
+    default: return bitsPerPixel > 0 ? bitsPerPixel : 32;
   }
 }
 
@@ -36,7 +33,8 @@ DesktopMode GetDesktopMode() {
     out.width = mode.w;
     out.height = mode.h;
   }
-  out.bitsPerPixel = DepthOfPixelFormat(mode.format);
+  out.bitsPerPixel = DepthOfPixelFormat(static_cast<int>(SDL_BYTESPERPIXEL(mode.format)),
+                                         static_cast<int>(SDL_BITSPERPIXEL(mode.format)));
   return out;
 }
 

@@ -15,9 +15,10 @@ struct DesktopMode {
 // not yet); 640 x 480 at 32 bits when no display answers.
 DesktopMode GetDesktopMode();
 
-// Bits per pixel of an SDL pixel format as the desktop reports them: a
-// 4-byte format counts as 32 bits, a 2-byte one (555 included) as 16.
-int DepthOfPixelFormat(uint32_t sdlPixelFormat);
+// Bits per pixel of a display format as the desktop reports them: a 4-byte
+// format counts as 32 bits, a 3-byte one as 24, a 2-byte one (555 included)
+// as 16; other formats by their bits (32 when those are unknown).
+int DepthOfPixelFormat(int bytesPerPixel, int bitsPerPixel);
 
 // Tests: a fixed desktop mode (nullptr: ask SDL again).
 void SetDesktopModeForTests(const DesktopMode* mode);

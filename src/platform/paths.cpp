@@ -13,8 +13,14 @@
 namespace hv::platform {
 namespace {
 
-std::string g_startPath;
+std::string g_startPath;  // absolute, set by SetStartPath
 std::string g_testExeDir;
+
+// argv[0] and the current directory as the process started, captured by
+// the C library's start-up call below before any constructor runs (plain
+// pointers, so no constructor order matters).
+const char* g_argv0 = nullptr;
+char* g_startCwd = nullptr;
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -75,9 +81,23 @@ bool FindIgnoringCase(const std::string& dir, std::string_view name, std::string
   return any;
 }
 
+// glibc calls the functions of .init_array with (argc, argv, envp).
+void CaptureStart(int argc, char** argv, char**) {
+  if (argc > 0 && argv && argv[0]) g_argv0 = argv[0];
+  g_startCwd = ::getcwd(nullptr, 0);
+}
+__attribute__((section(".init_array"), used)) void (*g_captureStart)(int, char**, char**) = CaptureStart;
+
+std::string PathList() {
+  const char* pathEnv = std::getenv("PATH");
+  return pathEnv ? pathEnv : "";
+}
+
 }  // namespace
 
-void SetStartPath(const char* argv0) { g_startPath = argv0 ? argv0 : ""; }
+void SetStartPath(const char* argv0) {
+  g_startPath = argv0 && *argv0 ? AbsoluteStartPath(argv0, CurrentDirectory(), PathList()) : std::string();
+}
 
 std::string DirectoryOf(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -85,10 +105,28 @@ std::string DirectoryOf(std::string_view path) {
   return std::string(path.substr(0, slash + 1));
 }
 
+// Drops "." components and repeated '/' of an absolute path.  ".." stays:
+// undoing it by hand would be wrong across links.
+std::string WithoutDotComponents(const std::string& path) {
+  std::string out;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view part = std::string_view(path).substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      out += '/';
+      out += part;
+    }
+    start = end + 1;
+  }
+  return out.empty() ? "/" : out;
+}
+
 std::string AbsoluteStartPath(std::string_view argv0, std::string_view cwd, std::string_view pathList) {
   if (argv0.empty()) return {};
-  if (argv0.front() == '/') return std::string(argv0);
-  if (argv0.find('/') != std::string_view::npos) return JoinPath(cwd, argv0);
+  if (argv0.front() == '/') return WithoutDotComponents(std::string(argv0));
+  if (argv0.find('/') != std::string_view::npos) return WithoutDotComponents(JoinPath(cwd, argv0));
   // Found through PATH, as the shell did: the first directory holding an
   // executable file of that name.  An empty entry is the current directory.
   size_t start = 0;
@@ -99,18 +137,17 @@ std::string AbsoluteStartPath(std::string_view argv0, std::string_view cwd, std:
     if (dir.empty()) dir = std::string(cwd);
     if (dir.front() != '/') dir = JoinPath(cwd, dir);
     const std::string candidate = JoinPath(dir, argv0);
-    if (IsExecutableFile(candidate)) return candidate;
+    if (IsExecutableFile(candidate)) return WithoutDotComponents(candidate);
     start = end + 1;
   }
-  return JoinPath(cwd, argv0);
+  return WithoutDotComponents(JoinPath(cwd, argv0));
 }
 
 std::string ExecutableDirectory() {
   if (!g_testExeDir.empty()) return g_testExeDir;
-  std::string path;
-  if (!g_startPath.empty()) {
-    const char* pathEnv = std::getenv("PATH");
-    path = AbsoluteStartPath(g_startPath, CurrentDirectory(), pathEnv ? pathEnv : "");
+  std::string path = g_startPath;
+  if (path.empty() && g_argv0 && *g_argv0) {
+    path = AbsoluteStartPath(g_argv0, g_startCwd ? std::string(g_startCwd) : CurrentDirectory(), PathList());
   }
   if (path.empty()) {
     std::vector<char> buf(4096);

@@ -8,15 +8,16 @@
 
 namespace hv::platform {
 
-// Records the path the player was started by (argv[0]).  Called once at
-// start, before the executable's directory is asked for.
+// Records the path the player was started by, made absolute now (nullptr
+// or "": forget it).  Not needed normally: argv[0] and the current
+// directory are captured when the process starts.
 void SetStartPath(const char* argv0);
 
 // The directory of the start path with a trailing '/': argv[0] made
-// absolute against the current directory, or looked up in PATH when it has
-// no '/', links not followed, so a link to the player placed in a game
-// folder plays that game.  Without a start path: the directory of the
-// running program's own file.
+// absolute against the directory the process started in, or looked up in
+// PATH when it has no '/', links not followed, so a link to the player
+// placed in a game folder plays that game.  Without argv[0]: the directory
+// of the running program's own file.
 std::string ExecutableDirectory();
 
 // The directory part of an absolute path, with its trailing '/'; "/" when

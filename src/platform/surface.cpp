@@ -44,6 +44,41 @@ static bool Inside(const Rect& r, const Surface& s) {
   return !r.empty() && r.left >= 0 && r.top >= 0 && r.right <= s.width() && r.bottom <= s.height();
 }
 
+// Sixteen bytes of pixels, for the keyed copy.
+typedef uint32_t Vec32 __attribute__((vector_size(16)));
+typedef uint16_t Vec16 __attribute__((vector_size(16)));
+template <typename P>
+struct PixelVector;
+template <>
+struct PixelVector<uint32_t> {
+  using type = Vec32;
+};
+template <>
+struct PixelVector<uint16_t> {
+  using type = Vec16;
+};
+
+// One row of a keyed copy between distinct rows: pixels equal to the key
+// keep the target's value.  Sixteen bytes at a time as a select, so that the
+// row costs no branch per pixel.
+template <typename P>
+static void KeyedRow(P* __restrict t, const P* __restrict s, int w, P key) {
+  using V = typename PixelVector<P>::type;
+  constexpr int kLanes = 16 / sizeof(P);
+  const V k = V{} + key;
+  int x = 0;
+  for (; x + kLanes <= w; x += kLanes) {
+    V sv, tv;
+    std::memcpy(&sv, s + x, sizeof sv);
+    std::memcpy(&tv, t + x, sizeof tv);
+    const V keep = (V)(sv == k);  // all ones where the source is the key
+    tv = (sv & ~keep) | (tv & keep);
+    std::memcpy(t + x, &tv, sizeof tv);
+  }
+  for (; x < w; ++x)
+    if (s[x] != key) t[x] = s[x];
+}
+
 template <typename P>
 static void CopyRect(Surface& dst, const Rect& d, const Surface& src, const Rect& sr, uint32_t flags) {
   const int w = d.width(), h = d.height();
@@ -64,27 +99,29 @@ static void CopyRect(Surface& dst, const Rect& d, const Surface& src, const Rect
         for (int x = 0; x < w; ++x)
           if (tmp[x] != key) t[x] = tmp[x];
       } else {
-        for (int x = 0; x < w; ++x)
-          if (s[x] != key) t[x] = s[x];
+        KeyedRow(t, s, w, key);
       }
     }
     return;
   }
-  // Stretched copy: nearest neighbour, sampled at pixel centres.
-  std::vector<P> copy;
+  // Stretched copy: nearest neighbour, sampled at pixel centres.  The source
+  // column of each target column is the same on every row: found once.
   const Surface* from = &src;
   std::unique_ptr<Surface> snapshot;
   if (same) {
     snapshot = std::make_unique<Surface>(src);
     from = snapshot.get();
   }
+  std::vector<int> columns(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x)
+    columns[static_cast<size_t>(x)] =
+        sr.left + static_cast<int>((static_cast<int64_t>(x) * sr.width() * 2 + sr.width()) / (2 * w));
   for (int y = 0; y < h; ++y) {
     const int sy = sr.top + static_cast<int>((static_cast<int64_t>(y) * sr.height() * 2 + sr.height()) / (2 * h));
     const P* s = from->row<P>(sy);
     P* t = dst.row<P>(d.top + y) + d.left;
     for (int x = 0; x < w; ++x) {
-      const int sx = sr.left + static_cast<int>((static_cast<int64_t>(x) * sr.width() * 2 + sr.width()) / (2 * w));
-      const P v = s[sx];
+      const P v = s[columns[static_cast<size_t>(x)]];
       if (!keyed || v != key) t[x] = v;
     }
   }

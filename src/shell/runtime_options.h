@@ -31,6 +31,9 @@ struct RuntimeOptions {
   int32_t presentWidth = 0;  // 0 = the game size
   int32_t presentHeight = 0;
   int32_t vsyncMode = 1;  // 0 none, 1 vertical blank, 2 scan-line wait, 3 compositor flush
+  // The compositor flush of vertical-sync mode 3 was found at start.  There is
+  // none here; the flag keeps the rules that depend on it testable.
+  bool compositorFlushFound = false;
   int32_t sleepMode = 1;  // 1 Sleep per frame, 0 Sleep(0) polling, -1 busy wait
   int32_t targetFps = 60;
   bool keepRunning = false;
@@ -50,6 +53,8 @@ struct RuntimeOptions {
   int32_t desktopDepth = 16;
   bool loading = true;
   bool no3D = false;
+  int32_t scene = 0;          // sScene: the current scene number
+  bool scenePending = false;  // a change to scene is pending
 };
 
 extern RuntimeOptions g_options;

@@ -4,6 +4,7 @@
 
 #include "platform/cp932.h"
 #include "platform/dynamic_library.h"
+#include "platform/paths.h"
 #include "shell/system.h"
 
 namespace hv {
@@ -92,7 +93,10 @@ void PxtoneReady(void* window) {
 void PxtonePlay(const char* name, bool loop) {
   if (!PxtoneInUse() || g_pxtone.TuneIsStreaming() != 0) return;
   g_pxtone.TuneRelease();
-  if (g_pxtone.TuneLoad(nullptr, nullptr, name ? name : "") != 0) {
+  // The name as the scene gives it, relative to the current directory, in
+  // this system's spelling (UTF-8, '/', the file's own case).
+  const std::string path = platform::ResolveDataPath("", name ? name : "");
+  if (g_pxtone.TuneLoad(nullptr, nullptr, path.c_str()) != 0) {
     g_pxtone.TuneSetLoop(loop ? 1 : 0);
     g_pxtone.TuneStart(0, 0);
     return;

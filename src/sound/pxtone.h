@@ -59,8 +59,8 @@ bool PxtoneInUse();
 void PxtoneReady(void* window);
 
 // The play command on a tune: nothing while a tune streams; else releases
-// the old tune and loads name (as the scene gives it), then loops it or
-// plays it once.  A failed load is shown once per run for each of the two
+// the old tune and loads name (the CP932 name the scene gives, resolved
+// relative to the current directory), then loops it or plays it once.  A failed load is shown once per run for each of the two
 // play modes.
 void PxtonePlay(const char* name, bool loop);
 

@@ -1,0 +1,308 @@
+#include "draw/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/clip.h"
+#include "draw/image_table.h"
+#include "draw/pixel_format.h"
+#include "draw/screen.h"
+#include "draw/texture_format.h"
+#include "engine/variables.h"
+
+namespace hv {
+
+namespace {
+
+// A surface seen as pixels of type P: rows and the pitch in pixels.  Null
+// when the surface is missing or its pixels have the other width.
+template <typename P>
+struct Pixels {
+  P* base = nullptr;
+  int64_t pitch = 0;
+  int32_t width = 0, height = 0;
+  explicit operator bool() const { return base != nullptr; }
+  P* row(int64_t y) const { return base + y * pitch; }
+};
+template <typename P>
+Pixels<P> Lock(platform::Surface* s) {
+  if (!s || s->bytesPerPixel() != static_cast<int>(sizeof(P))) return {};
+  return Pixels<P>{reinterpret_cast<P*>(s->pixels()), s->pitch() / static_cast<int64_t>(sizeof(P)), s->width(),
+                   s->height()};
+}
+
+bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, int32_t w, int32_t h) {
+  return l >= 0 && t >= 0 && r <= w && b <= h;
+}
+
+// min(trunc(v), max) with negative and not-a-number values giving 0.
+inline uint32_t ChannelOf(float v, uint32_t max) {
+  return v >= static_cast<float>(max) ? max : (v > 0.0f ? static_cast<uint32_t>(v) : 0u);
+}
+
+// The per-pixel rules; d is the target pixel, s the (non-zero) source pixel.
+// Channels have at most 8 bits in every screen format, which the tables of
+// the scaled and translucent rules are indexed by.
+struct CopyRule {
+  uint32_t operator()(uint32_t, uint32_t s) const { return s; }
+};
+struct AddRule {
+  PixelFormatInfo pf;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = std::min(((d >> pf.shiftR) & pf.maxR) + ((s >> pf.shiftR) & pf.maxR), pf.maxR);
+    const uint32_t g = std::min(((d >> pf.shiftG) & pf.maxG) + ((s >> pf.shiftG) & pf.maxG), pf.maxG);
+    const uint32_t b = std::min(((d >> pf.shiftB) & pf.maxB) + ((s >> pf.shiftB) & pf.maxB), pf.maxB);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+// Additive x strength: min(d + trunc(strength x s), max), below 0 giving 0.
+// The products are worked out once per call for every channel value; those
+// beyond +-256 act exactly like +-256 on channels of at most 8 bits, and a
+// product that is not a number leaves 0.
+struct AddScaledRule {
+  PixelFormatInfo pf;
+  int32_t add[256];
+  AddScaledRule(const PixelFormatInfo& f, float k) : pf(f) {
+    for (int v = 0; v < 256; ++v) {
+      const float t = std::trunc(k * static_cast<float>(v));
+      add[v] = t >= 256.0f ? 256 : (t > -256.0f ? static_cast<int32_t>(t) : -256);
+    }
+  }
+  static uint32_t Channel(uint32_t d, int32_t a, uint32_t max) {
+    const int32_t v = static_cast<int32_t>(d) + a;
+    return v <= 0 ? 0u : (v >= static_cast<int32_t>(max) ? max : static_cast<uint32_t>(v));
+  }
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, add[(s >> pf.shiftR) & pf.maxR & 0xFF], pf.maxR);
+    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, add[(s >> pf.shiftG) & pf.maxG & 0xFF], pf.maxG);
+    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, add[(s >> pf.shiftB) & pf.maxB & 0xFF], pf.maxB);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+// Translucent: min(trunc(d x (1 - alpha) + s x alpha), max).  Both products
+// are single-precision floats taken from tables made once per call, so the
+// sum is the same float the per-pixel products would give.
+struct AlphaRule {
+  PixelFormatInfo pf;
+  float keep[256], take[256];  // v x (1 - alpha), v x alpha
+  AlphaRule(const PixelFormatInfo& f, float alpha) : pf(f) {
+    const float inv = 1.0f - alpha;
+    for (int v = 0; v < 256; ++v) {
+      keep[v] = static_cast<float>(v) * inv;
+      take[v] = static_cast<float>(v) * alpha;
+    }
+  }
+  uint32_t Channel(uint32_t d, uint32_t s, uint32_t max) const { return ChannelOf(keep[d & 0xFF] + take[s & 0xFF], max); }
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    const uint32_t r = Channel((d >> pf.shiftR) & pf.maxR, (s >> pf.shiftR) & pf.maxR, pf.maxR);
+    const uint32_t g = Channel((d >> pf.shiftG) & pf.maxG, (s >> pf.shiftG) & pf.maxG, pf.maxG);
+    const uint32_t b = Channel((d >> pf.shiftB) & pf.maxB, (s >> pf.shiftB) & pf.maxB, pf.maxB);
+    return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
+  }
+};
+struct HalfRule {
+  uint32_t m;
+  uint32_t operator()(uint32_t d, uint32_t s) const { return ((d >> 1) & m) + ((s >> 1) & m); }
+};
+
+template <typename P>
+HalfRule MakeHalf() {
+  return HalfRule{sizeof(P) == 4 ? g_pixelFormat.doubleHalfMask : g_pixelFormat.halfMask};
+}
+
+// The unrotated operations: the destination point and the source rectangle
+// are cut to ClipRect, then every non-zero source pixel meets its target
+// pixel through the rule.
+template <typename P, typename Rule>
+int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& src, const Rule& rule) {
+  platform::Surface* target = g_screen.backBuffer;
+  const platform::Rect c = ClipOnSurface(target);
+  int64_t x = x0, y = y0, sl = src.left, st = src.top;
+  int64_t w = static_cast<int64_t>(src.right) - src.left, h = static_cast<int64_t>(src.bottom) - src.top;
+  if (x + w > c.right) w = c.right - x;
+  if (y + h > c.bottom) h = c.bottom - y;
+  if (x < c.left) {
+    w -= c.left - x;
+    sl += c.left - x;
+    x = c.left;
+  }
+  if (y < c.top) {
+    h -= c.top - y;
+    st += c.top - y;
+    y = c.top;
+  }
+  if (w < 0 || h < 0) return 1;
+  const Pixels<P> s = Lock<P>(SlotSurface(slot));
+  if (!s) return 0;
+  const Pixels<P> t = Lock<P>(target);
+  if (!t) return 0;
+  if (w == 0 || h == 0 || !OnSurface(sl, st, sl + w, st + h, s.width, s.height)) return 1;
+  for (int64_t j = 0; j < h; ++j) {
+    const P* sp = s.row(st + j) + sl;
+    P* tp = t.row(y + j) + x;
+    for (int64_t i = 0; i < w; ++i) {
+      const P v = sp[i];
+      if (v != 0) tp[i] = static_cast<P>(rule(tp[i], v));
+    }
+  }
+  return 1;
+}
+
+// The rotating operations.  Every destination pixel inside both the
+// destination rectangle and ClipRect is turned back by the angle about the
+// centre (and divided by the zoom) into integer accumulators scaled by 360;
+// only that clip window is walked, each row entered at its first column,
+// all in 64-bit arithmetic.
+template <typename P, bool kZoomed, typename Rule>
+int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot, const platform::Rect& src,
+                const Rule& rule) {
+  platform::Surface* target = g_screen.backBuffer;
+  const platform::Rect c = ClipOnSurface(target);
+  const int64_t l = dst.left, tp = dst.top;
+  const int64_t W = static_cast<int64_t>(dst.right) - dst.left, H = static_cast<int64_t>(dst.bottom) - dst.top;
+  const int64_t x0 = std::max<int64_t>(0, c.left - l), y0 = std::max<int64_t>(0, c.top - tp);
+  const int64_t x1 = l + W > c.right ? c.right - l : W, y1 = tp + H > c.bottom ? c.bottom - tp : H;
+  if (x1 < x0 || y1 < y0 || (kZoomed && !(z > 0.0f))) return 1;
+  const Pixels<P> s = Lock<P>(SlotSurface(slot));
+  if (!s) return 0;
+  const Pixels<P> t = Lock<P>(target);
+  if (!t) return 0;
+  const int64_t sw = static_cast<int64_t>(src.right) - src.left, sh = static_cast<int64_t>(src.bottom) - src.top;
+  if (sw <= 0 || sh <= 0 || !OnSurface(src.left, src.top, src.right, src.bottom, s.width, s.height)) return 1;
+
+  const int32_t a = ((angle % 360) + 360) % 360;
+  const int64_t sn = RotationSineTable[a], cs = RotationSineTable[a + 90];
+  int64_t cx = W >> 1, cy = H >> 1;
+  if (kZoomed) {
+    cx = TruncToInt(static_cast<float>(cx) * z);
+    cy = TruncToInt(static_cast<float>(cy) * z);
+  }
+  const int64_t ox = (W + src.left - src.right) >> 1, oy = (H + src.top - src.bottom) >> 1;
+  const int64_t P0 = (360 - cs) * cx + sn * cy, Q0 = (360 - cs) * cy - sn * cx;
+  for (int64_t y = y0; y < y1; ++y) {
+    int64_t p = P0 - y * sn + x0 * cs, q = Q0 + y * cs + x0 * sn;
+    P* row = t.row(tp + y) + l;
+    for (int64_t x = x0; x < x1; ++x, p += cs, q += sn) {
+      int64_t u = p / 360 - ox, v = q / 360 - oy;
+      if (kZoomed) {
+        u = TruncToInt(static_cast<float>(u) / z);
+        v = TruncToInt(static_cast<float>(v) / z);
+      }
+      if (u < 0 || u >= sw || v < 0 || v >= sh) continue;
+      const P px = s.row(src.top + v)[src.left + u];
+      if (px != 0) row[x] = static_cast<P>(rule(row[x], px));
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+namespace elDraw {
+
+template <typename P>
+int DrawRot(int32_t angle, const platform::Rect& dst, int32_t slot, const platform::Rect& src) {
+  return DrawRotated<P, false>(dst, angle, 1.0f, slot, src, CopyRule{});
+}
+template <typename P>
+int DrawRotZoom(const platform::Rect& dst, int32_t angle, float zoom, int32_t slot, const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, CopyRule{});
+}
+template <typename P>
+int DrawRotZoomAdd(const platform::Rect& dst, int32_t angle, float zoom, float strength, int32_t slot,
+                   const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AddScaledRule(g_pixelFormat, strength));
+}
+template <typename P>
+int DrawRotZoomAlpha(const platform::Rect& dst, int32_t angle, float zoom, float alpha, int32_t slot,
+                     const platform::Rect& src) {
+  return DrawRotated<P, true>(dst, angle, zoom, slot, src, AlphaRule(g_pixelFormat, alpha));
+}
+template <typename P>
+int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
+  return DrawUnrotated<P>(x, y, slot, src, AddRule{g_pixelFormat});
+}
+template <typename P>
+int DrawAddScaled(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float strength) {
+  return DrawUnrotated<P>(x, y, slot, src, AddScaledRule(g_pixelFormat, strength));
+}
+template <typename P>
+int DrawAlpha(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float alpha) {
+  return DrawUnrotated<P>(x, y, slot, src, AlphaRule(g_pixelFormat, alpha));
+}
+template <typename P>
+int DrawHalf(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
+  return DrawUnrotated<P>(x, y, slot, src, MakeHalf<P>());
+}
+
+#define HV_SPRITE_OPS(P)                                                                                        \
+  template int DrawRot<P>(int32_t, const platform::Rect&, int32_t, const platform::Rect&);                     \
+  template int DrawRotZoom<P>(const platform::Rect&, int32_t, float, int32_t, const platform::Rect&);          \
+  template int DrawRotZoomAdd<P>(const platform::Rect&, int32_t, float, float, int32_t, const platform::Rect&); \
+  template int DrawRotZoomAlpha<P>(const platform::Rect&, int32_t, float, float, int32_t,                       \
+                                   const platform::Rect&);                                                      \
+  template int DrawAdd<P>(int32_t, int32_t, int32_t, const platform::Rect&);                                   \
+  template int DrawAddScaled<P>(int32_t, int32_t, int32_t, const platform::Rect&, float);                      \
+  template int DrawAlpha<P>(int32_t, int32_t, int32_t, const platform::Rect&, float);                          \
+  template int DrawHalf<P>(int32_t, int32_t, int32_t, const platform::Rect&);
+HV_SPRITE_OPS(uint32_t)
+HV_SPRITE_OPS(uint16_t)
+#undef HV_SPRITE_OPS
+
+// Runs a texture pass: the destination is locked first, then the source;
+// the area is ClipRect from its clipped origin to (right, bottom), cut to
+// both surfaces.  op(d, s) gives the new destination pixel for s != 0.
+template <typename P, typename Op>
+static int TexturePass(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom, Op op) {
+  const Pixels<P> d = Lock<P>(SlotSurface(dstSlot));
+  if (!d) return 0;
+  const Pixels<P> s = Lock<P>(SlotSurface(srcSlot));
+  if (!s) return 0;
+  const int64_t l = std::max(ClipRect.left, 0), t = std::max(ClipRect.top, 0);
+  const int64_t r = std::min({right, ClipRect.right, d.width, s.width});
+  const int64_t b = std::min({bottom, ClipRect.bottom, d.height, s.height});
+  for (int64_t y = t; y < b; ++y) {
+    P* dp = d.row(y);
+    const P* sp = s.row(y);
+    for (int64_t x = l; x < r; ++x)
+      if (sp[x] != 0) dp[x] = static_cast<P>(op(dp[x], sp[x]));
+  }
+  return 1;
+}
+
+int CompositeAlpha32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const TextureFormatInfo tf = TextureFormat();
+  const PixelFormatInfo pf = g_pixelFormat;
+  return TexturePass<uint32_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t d, uint32_t s) {
+    const float a = static_cast<float>((s >> tf.alphaShift) & tf.alphaMax) / 255.0f, ia = 1.0f - a;
+    auto mix = [&](uint16_t shift, uint32_t max, uint32_t screenMax) {
+      const float v = a * static_cast<float>((s >> shift) & max) + ia * static_cast<float>((d >> shift) & max);
+      return ChannelOf(v, screenMax) << shift;
+    };
+    return (d & tf.alphaMask) | mix(tf.redShift, tf.redMax, pf.maxR) | mix(tf.greenShift, tf.greenMax, pf.maxG) |
+           mix(tf.blueShift, tf.blueMax, pf.maxB);
+  });
+}
+
+int MaskToWhite16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const uint32_t alpha = TextureFormat().alphaMask;
+  return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom,
+                               [&](uint32_t d, uint32_t s) { return (s & alpha) ? 0xFFFFu : d; });
+}
+
+int ForceOpaque32(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  return TexturePass<uint32_t>(dstSlot, srcSlot, right, bottom, [](uint32_t, uint32_t s) { return s | 0xFF000000u; });
+}
+
+int ToAlphaFormat16(int32_t dstSlot, int32_t srcSlot, int32_t right, int32_t bottom) {
+  const TextureFormatInfo tf = TextureFormat();
+  const int64_t k = static_cast<int64_t>(tf.bitCount) - tf.alphaShift;
+  const uint32_t opaque = tf.alphaShift < 32 ? tf.alphaMax << tf.alphaShift : 0;
+  return TexturePass<uint16_t>(dstSlot, srcSlot, right, bottom, [&](uint32_t, uint32_t p) {
+    const uint32_t moved = (k >= 0 && k < 32) ? p >> k : 0;
+    return (moved & (tf.redMask | tf.greenMask)) | opaque | (p & tf.blueMask);
+  });
+}
+
+}  // namespace elDraw
+}  // namespace hv

@@ -1,0 +1,135 @@
+#include "engine/object_pass.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "draw/draw_kinds.h"
+#include "engine/move_modes.h"
+#include "engine/object_table.h"
+#include "shell/runtime_options.h"
+
+namespace hv {
+
+ObjectKindProcessor ObjectKindTable[kObjectKindCount] = {};
+
+int32_t g_currentObject = 0;
+int32_t g_halfAB = 0;
+bool g_frameSkip = false;
+int32_t g_frameSkipMode = 0;
+
+static uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+MillisecondClock g_objectPassClock = SteadyMilliseconds;
+
+// The time stamps of the frame-skip test: the one taken by the last frame
+// that measured (0 before any) and the one of this frame.
+static uint32_t g_previousStamp = 0;
+static uint32_t g_currentStamp = 0;
+
+void ResetFrameSkipStamps() {
+  g_previousStamp = 0;
+  g_currentStamp = 0;
+}
+
+static void KindNothing(int32_t) {}
+
+void FillObjectKindTable() {
+  for (auto& e : ObjectKindTable) e = KindNothing;
+  ObjectKindTable[kKindPlain] = RunPlainObject;
+  ObjectKindTable[kKindLayer] = RunLayerObject;
+  ObjectKindTable[kKindMapLayer] = RunMapLayerObject;
+  ObjectKindTable[kKindZSortedLayer] = RunZSortedLayerObject;
+  ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
+  ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
+  ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
+}
+
+// A header count clamped to 0..N.
+static int32_t ClampToTable(int64_t v, int32_t n) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, 0, n));
+}
+
+// cEvtID := i, then the processor of record i's kind when it is live.
+static void ProcessRecord(int32_t i) {
+  g_currentObject = i;
+  const ObjectRecord* r = g_objects.at(i);
+  if (r && r->state() >= kStateStopped) RunObjectKind(r->kind(), i);
+}
+
+// Frame-skip flag and parity: a frame measured as late keeps the parity.
+static void UpdateParityAndFrameSkip() {
+  g_frameSkip = false;
+  if (g_frameSkipMode != 0) {
+    g_previousStamp = g_currentStamp;
+    const uint32_t now = g_objectPassClock();
+    g_currentStamp = now;
+    const uint32_t limit = g_options.vsyncMode != 0 ? 18u : 32u;
+    if (now - g_previousStamp > limit) {
+      g_frameSkip = true;
+      return;
+    }
+  }
+  g_halfAB = 1 - g_halfAB;
+}
+
+// A plain object outside every layer is drawn right after its update, at
+// its next position shifted by the view offsets (negative coordinates one
+// pixel further out, so that truncation rounds them down).
+static void DrawIfOwnObject(int32_t i) {
+  ObjectRecord* r = g_objects.at(i);
+  if (!r || r->kind() != kKindPlain || r->state() != kStateRunning || r->dLayer() != -1) return;
+  SelectPointFilteringForObjectDraw();
+  const float x = r->cXnpos() + static_cast<float>(g_options.viewOffsetX);
+  const float y = r->cYnpos() + static_cast<float>(g_options.viewOffsetY);
+  r->set_dXdwpos(x < 0.0f ? x - 0.999f : x);
+  r->set_dYdwpos(y < 0.0f ? y - 0.999f : y);
+  DrawObjectKind(r->dDrawFn(), i);
+  r = g_objects.at(i);
+  if (!r) return;
+  r->set_dXdwpos(r->dXdwpos() - static_cast<float>(g_options.viewOffsetX));
+  r->set_dYdwpos(r->dYdwpos() - static_cast<float>(g_options.viewOffsetY));
+}
+
+// Only records that carry positions commit them: plain objects and layers.
+// Paths, data tables and programs keep their points, cells and commands in
+// those words; emitters keep theirs untouched.
+static bool HasPosition(int32_t kind) {
+  return kind == kKindPlain || (kind >= kKindLayer && kind <= kKindYSortedLayer);
+}
+
+static void CommitPosition(ObjectRecord& r) {
+  r.set_cXlsadd(r.cXnpos() - r.cXpos());
+  r.set_cXpos(r.cXnpos());
+  r.set_cYlsadd(r.cYnpos() - r.cYpos());
+  r.set_cYpos(r.cYnpos());
+  r.set_cZpos(r.cZnpos());
+}
+
+void ProcessObjectsFrame() {
+  // Pre-pass over the layer-member range, both ends taken once.
+  {
+    const int32_t n = g_objects.count();
+    const int32_t first = ClampToTable(g_eventHeader.layerFirst, n);
+    const int32_t end = ClampToTable(static_cast<int64_t>(first) + g_eventHeader.layerCount, n);
+    for (int32_t i = first; i < end; ++i) ProcessRecord(i);
+  }
+
+  UpdateParityAndFrameSkip();
+
+  // Main pass; its count is read afresh for every record.
+  for (int32_t i = 0; i < ClampToTable(g_eventHeader.mainPassCount, g_objects.count()); ++i) {
+    ProcessRecord(i);
+    DrawIfOwnObject(i);
+  }
+
+  for (int32_t i = 0; i < g_objects.count(); ++i) {
+    ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
+    if (r.state() >= kStateStopped && HasPosition(r.kind())) CommitPosition(r);
+  }
+
+  g_currentObject = g_objects.count();
+}
+
+}  // namespace hv

@@ -1,0 +1,63 @@
+// The object pass: once per frame every live record of the scene goes to
+// the processor of its kind, plain objects outside layers are drawn right
+// after their update, the frame parity and frame-skip flags are kept, and
+// the next positions are committed.
+#pragma once
+
+#include <cstdint>
+
+namespace hv {
+
+constexpr int kObjectKindCount = 17;
+
+using ObjectKindProcessor = void (*)(int32_t index);
+
+// Indexed by ObjectKind (0..16); filled once at game start.
+extern ObjectKindProcessor ObjectKindTable[kObjectKindCount];
+
+// Every entry := no-op; then kind 1 (plain objects) and 11..16 (layers, map
+// layers, sorted layers, emitters).
+void FillObjectKindTable();
+
+// Runs the processor of kind for record index; kinds outside the table do
+// nothing.
+inline void RunObjectKind(int64_t kind, int32_t index) {
+  if (kind >= 0 && kind < kObjectKindCount && ObjectKindTable[kind]) ObjectKindTable[kind](index);
+}
+
+// One frame of the object pass over the current object table.
+void ProcessObjectsFrame();
+
+// cEvtID (variable 9): the record the object pass is running; N after the
+// pass.  Variables that work relative to the current object read it.
+extern int32_t g_currentObject;
+// dHalfAB (variable 7): the frame parity flag, 0 or 1, toggled every frame
+// that is not skipped.  The scene unload sets it to 1.
+extern int32_t g_halfAB;
+// Set when this frame was judged late (only while g_frameSkipMode is on):
+// layers and emitters skip their drawing, the frame loop its wait and present.
+extern bool g_frameSkip;
+// sFrmSkp (variable 95): frame-skip measuring on when non-zero; 0 at start.
+extern int32_t g_frameSkipMode;
+
+// The millisecond clock of the frame-skip test (32 bits, unsigned
+// differences); tests put a fake clock here.
+using MillisecondClock = uint32_t (*)();
+extern MillisecondClock g_objectPassClock;
+// Both frame-skip time stamps := 0, as at start.
+void ResetFrameSkipStamps();
+
+// Kind processors built elsewhere (layers, map layers, emitters); no-ops
+// until their families land.
+void RunLayerObject(int32_t index);
+void RunMapLayerObject(int32_t index);
+void RunZSortedLayerObject(int32_t index);
+void RunYSortedLayerObject(int32_t index);
+void RunEmitterObject(int32_t index);
+void RunPausedEmitterObject(int32_t index);
+
+// When 3D is usable: texture filtering of stage 0 := point for minification
+// and magnification, before the pass draws an object itself.
+void SelectPointFilteringForObjectDraw();
+
+}  // namespace hv

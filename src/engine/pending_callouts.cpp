@@ -1,0 +1,22 @@
+// Call-outs of the engine core whose families are not built yet.  Each is a
+// no-op that the family replaces with the real routine when it lands.
+#include "engine/move_modes.h"
+#include "engine/object_pass.h"
+
+namespace hv {
+
+// Layer, map-layer, sorted-layer and emitter processors (kinds 11..16).
+void RunLayerObject(int32_t) {}
+void RunMapLayerObject(int32_t) {}
+void RunZSortedLayerObject(int32_t) {}
+void RunYSortedLayerObject(int32_t) {}
+void RunEmitterObject(int32_t) {}
+void RunPausedEmitterObject(int32_t) {}
+
+// Point texture filtering before an object is drawn, once 3D exists.
+void SelectPointFilteringForObjectDraw() {}
+
+// The cursor move of the follow-mouse mode, once the window layer exists.
+void MoveCursorToClientPoint(int32_t, int32_t) {}
+
+}  // namespace hv

@@ -1,0 +1,82 @@
+#include "gamedata/scene_unload.h"
+
+#include "draw/image_table.h"
+#include "engine/engine_state.h"
+#include "engine/object_pass.h"
+#include "engine/random.h"
+#include "engine/object_table.h"
+#include "gamedata/scene_resources.h"
+#include "particles/emitter_arrays.h"
+#include "shell/input_state.h"
+#include "shell/pad_record.h"
+#include "sound/pxtone.h"
+
+namespace hv {
+
+namespace {
+void Nothing() {}
+void NoSlot(int32_t) {}
+void NoStream(OggStream*) {}
+void SetFrameParity(int32_t parity) { g_halfAB = parity; }
+}  // namespace
+
+SceneUnloadHooks g_sceneUnloadHooks = {
+    Nothing,            // releaseObjectFlats
+    NoSlot,             // releaseSound
+    NoStream,           // releaseOggStream
+    NoSlot,             // releaseMediaGroup
+    FreeEmitterArrays,
+    PxtoneUnloadScene,  // releaseTune
+    ResetInputForSceneUnload,
+    SeedRandom,         // seedRandom
+    SetFrameParity,     // setFrameParity
+};
+
+void FreeSceneImageSlot(int32_t slot) { elDraw::ReleaseObject(slot); }
+
+void UnloadSceneData() {
+  SceneResources& r = g_sceneResources;
+  const SceneUnloadHooks& h = g_sceneUnloadHooks;
+
+  h.releaseObjectFlats();
+  for (const TextureEntry& t : r.textures) FreeSceneImageSlot(t.slot);
+  r.textures.clear();
+  for (int32_t slot : r.images) FreeSceneImageSlot(slot);
+  r.images.clear();
+  r.imageCount = 0;
+
+  for (MusicEntry& m : r.music) {
+    if (m.type == kMusicOgg) {
+      if (m.stream) h.releaseOggStream(m.stream);
+      m.stream = nullptr;
+      h.releaseSound(m.soundSlot);
+    } else if (m.type == kMusicMedia && m.mediaGroup >= 0 && m.mediaGroup < 128) {
+      h.releaseMediaGroup(m.mediaGroup);
+    }
+  }
+  r.music.clear();
+  for (int32_t slot : r.sounds)
+    if (slot >= 0) h.releaseSound(slot);
+  r.sounds.clear();
+  r.maps.clear();
+
+  if (g_objects.loaded()) {
+    h.freeEmitterArrays();
+    g_objects.clear();
+  }
+  r.texts.clear();
+  r.hasTextTable = false;
+  r.saveNames.clear();
+  r.fonts.clear();
+  h.releaseTune();
+
+  h.clearSceneInput();
+  for (PadRecord& p : g_pads) {
+    p.x = p.y = 0;
+    for (int32_t& b : p.logical) b = 0;
+  }
+  h.seedRandom(g_engine.recordingSeed);
+  h.setFrameParity(1);
+}
+
+}  // namespace hv

@@ -1,0 +1,167 @@
+// RunState 2: the scene loader while a scene change is pending, else one
+// frame of the game, paced and presented; and the frame step around it.
+#include <cstdio>
+
+#include "engine/engine_state.h"
+#include "engine/object_table.h"
+#include "gamedata/scene_loader.h"
+#include "platform/window.h"
+#include "shell/frame_clock.h"
+#include "shell/run_state.h"
+#include "shell/runtime_options.h"
+#include "shell/shell_hooks.h"
+#include "shell/system.h"
+
+namespace hv {
+
+namespace {
+
+// After a load: colour keys, carried data, a pending hand-over or save
+// restore, the scene clip.
+void FinishSceneLoad() {
+  ShellHooks& h = g_shellHooks;
+  h.createObjectFlats();
+  h.restoreCarriedObjectData();
+  h.applyColourKeys(g_eventTrailer.colourKey);
+  if (g_options.reload) {
+    if (h.loadSaveFile(kHandOverFile) != 1) {
+      elSystem::ShowError(kHandOverReadFailed, "RunGameFrame");
+      g_fatal = true;
+    }
+    g_options.reload = false;
+  } else if (*h.loadRequest) {
+    if (h.loadSaveFile(nullptr) != 1) {
+      elSystem::ShowError(kSaveReadFailed, "RunGameFrame");
+      g_fatal = true;
+    }
+    *h.loadRequest = false;
+  }
+  if (!g_fatal) {
+    h.setSceneAreaClip();
+    g_options.loading = false;
+    g_options.scenePending = false;
+  } else {
+    h.shutdown();
+    g_options.scenePending = false;
+  }
+}
+
+void LoadPendingScene() {
+  ShellHooks& h = g_shellHooks;
+  g_options.loading = true;
+  const int32_t r = LoadSceneStep();
+  if (r == 0) {
+    h.presentFrame();
+  } else if (r < 0) {
+    g_options.scenePending = false;
+    char message[256];
+    std::snprintf(message, sizeof message, kSceneLoadFailedFormat, static_cast<int>(g_options.scene));
+    elSystem::ShowError(message, "RunGameFrame");
+    h.shutdown();
+  } else {
+    FinishSceneLoad();
+  }
+}
+
+void RunObjectPass() {
+  ShellHooks& h = g_shellHooks;
+  h.clearScreenBlack();
+  if (g_engine.usable3D) {
+    h.clear3DViewport();
+    if (h.begin3DScene()) {
+      h.processObjectsFrame();
+      if (g_engine.screenBrightness != 0) {
+        const EventDataTrailer& a = g_eventTrailer;
+        h.drawScreenBrightness(a.areaLeft + g_options.viewOffsetX, a.areaTop + g_options.viewOffsetY,
+                               a.areaRight + g_options.viewOffsetX, a.areaBottom + g_options.viewOffsetY);
+      }
+      h.end3DScene();
+    } else {
+      h.processObjectsFrame();
+    }
+  } else {
+    h.processObjectsFrame();
+  }
+}
+
+// The wait by the sleep mode, the present and the frame-rate meter.
+void PaceAndPresent() {
+  ShellHooks& h = g_shellHooks;
+  FramePacer& p = g_frameLoop.pacer;
+  const int32_t period = NextFramePeriod(p.phase60, g_options.vsyncMode, g_options.targetFps);
+  g_engine.sleepPeriod = period;
+  if (g_engine.refresh == 0) return;
+  if (!p.stamped) {
+    p.waitStamp = h.now();
+    p.stamped = true;
+  }
+  if (!h.frameSkipped()) {
+    if (p.skipNextWait) p.skipNextWait = false;
+    else WaitFramePeriod(p.waitStamp, period, g_options.sleepMode, PacingClock{h.now, h.sleep});
+    const uint32_t t = h.presentFrame();
+    p.waitStamp = t;
+    // A present that failed gives no time stamp: the next frame does not wait.
+    if (t == 0) p.skipNextWait = true;
+  } else {
+    p.skipNextWait = true;
+  }
+  UpdateFpsMeter(p, h.now(), g_engine.measuredFps);
+  if (g_engine.measuredFps > 65.0f && !g_options.noVsync) g_options.vsyncMode = 0;
+}
+
+void RunRunningFrame() {
+  ShellHooks& h = g_shellHooks;
+  h.mergeMouseFlags();
+  h.drainInput();
+  if (!*h.handOverWritten) {
+    RunObjectPass();
+    h.clearFrameInput();
+    if (*h.saveRequest) {
+      h.writeSaveFile(nullptr);
+      *h.saveRequest = false;
+    }
+  }
+  PaceAndPresent();
+  if (g_fatal) {
+    h.shutdown();
+    return;
+  }
+  if (g_engine.screenModeRequest > 0 || g_engine.colourRequest > 0) {
+    if (!g_options.loading && !*h.handOverWritten && !*h.runtimeReleased) {
+      if (h.writeSaveFile(kHandOverFile) == 1) *h.handOverWritten = true;
+    }
+    h.restartWithOptions(g_engine.colourRequest, g_engine.screenModeRequest);
+  }
+}
+
+}  // namespace
+
+void RunGameFrame() {
+  if (g_options.scenePending) LoadPendingScene();
+  else RunRunningFrame();
+}
+
+void RunFrameStep() {
+  ShellHooks& h = g_shellHooks;
+  FrameLoopState& f = g_frameLoop;
+  const uint32_t now = h.now();
+  g_frameTime = static_cast<float>((now - g_frameClock) / 1000.0);
+  g_frameClock = now;
+  h.pollInput();
+  f.frameStart = h.now();
+  if (f.runState == kRunStateStartUp) RunInitFrame();
+  else if (f.runState == kRunStateRunning) RunGameFrame();
+  h.clearWindowClickFlags();
+  if (!g_options.fullScreen && platform::HasGameWindow()) {
+    const bool inside = platform::CursorInsideClient();
+    if (inside && !f.cursorHidden) {
+      platform::SetCursorVisible(false);
+      f.cursorHidden = true;
+    } else if (!inside && f.cursorHidden) {
+      platform::SetCursorVisible(true);
+      f.cursorHidden = false;
+    }
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,131 @@
+#include "shell/player.h"
+
+#include <ctime>
+#include <string>
+
+#include "draw/screen.h"
+#include "gamedata/scene_file.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+#include "shell/input_queue.h"
+#include "shell/options.h"
+#include "shell/run_state.h"
+#include "shell/runtime_options.h"
+#include "shell/shell_hooks.h"
+#include "shell/system.h"
+#include "shell/window_mode.h"
+#include "sound/pxtone.h"
+
+namespace hv {
+
+bool StartPlayer(int argc, const char* const* argv) {
+  ShellHooks& h = g_shellHooks;
+  if (argc > 0 && argv && argv[0]) platform::SetStartPath(argv[0]);
+  g_commandLine = BuildCommandLine(argc, argv);
+  g_options.loading = true;
+  g_options.sReload = 0;
+  const std::string exeDir = elSystem::GetExeDirectory();
+  LoadPxtoneLibrary(exeDir);
+
+  OptionOverrides overrides;
+  ParseOptions(g_commandLine.optionsText, g_options, overrides);
+  LoadSceneFile(exeDir + "scene.scn");
+
+  g_options.gameWidth = 640;
+  g_options.gameHeight = 480;
+  g_options.startMode = 1;
+  g_options.color32 = 0;
+  SetAngleUnits(g_options.angle, 256);
+  g_options.mode3D = 0;
+  g_options.viewOffsetX = g_options.viewOffsetY = 0;
+  if (g_fatal) return false;
+
+  if (!ApplyProjectSettings(g_options)) return false;
+  ApplyOptionOverrides(overrides, g_options);
+  if (!CheckGameSize(g_options)) return false;
+
+  DesktopInfo desktop;
+  elSystem::GetDesktopSize(desktop.width, desktop.height);
+  desktop.depth = elSystem::GetDesktopBitDepth();
+  g_options.desktopDepth = desktop.depth;
+  DecideWindowMode(g_options, desktop, AskFullScreenQuestion);
+  ApplyDisplayRules(g_options);
+
+  if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
+  h.seedRandom(static_cast<uint32_t>(std::time(nullptr)));
+
+  // The screen set-up runs the input layer's start-up stages.
+  g_startupStages.initSystem = [] { elSystem::Init(); };
+  g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
+  if (h.screenSetUp() != 1) {
+    elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
+    g_frameLoop.screenFailed = true;
+  }
+  g_frameLoop.runState = kRunStateStartUp;
+  elSystem::ResetFrameClock();
+  return true;
+}
+
+void DispatchWindowEvent(const platform::WindowEvent& ev) {
+  ShellHooks& h = g_shellHooks;
+  FrameLoopState& f = g_frameLoop;
+  using K = platform::WindowEventKind;
+  switch (ev.kind) {
+    case K::Close: {
+      int32_t& stage = *h.closingStage;
+      if (stage == 0) {
+        stage = 1;
+        h.shutdownRuntime();
+      } else if (stage == 1) {
+        h.shutdownRuntime();
+      }
+      platform::DestroyGameWindow();
+      platform::PostQuit();
+      break;
+    }
+    case K::Minimised:
+      h.setInputActive(0);
+      f.minimised = true;
+      break;
+    case K::Restored: f.minimised = false; break;
+    case K::FocusGained:
+      f.active = true;
+      h.setInputActive(1);
+      elSystem::ResetFrameClock();
+      break;
+    case K::FocusLost:
+      f.active = false;
+      h.setInputActive(0);
+      if (f.cursorHidden) {
+        platform::SetCursorVisible(true);
+        f.cursorHidden = false;
+      }
+      break;
+    case K::Expose: h.repaint(); break;
+    default: break;
+  }
+  h.handleWindowMessage(ev);
+}
+
+int RunMessageLoop() {
+  for (;;) {
+    platform::WindowEvent ev;
+    if (platform::PollWindowEvent(ev)) {
+      if (ev.kind == platform::WindowEventKind::Quit) return 0;
+      DispatchWindowEvent(ev);
+      continue;
+    }
+    if (g_frameLoop.minimised || (!g_frameLoop.active && !g_options.keepRunning)) {
+      platform::WaitWindowEvent();
+      continue;
+    }
+    RunFrameStep();
+  }
+}
+
+int RunPlayer(int argc, const char* const* argv) {
+  if (!StartPlayer(argc, argv)) return 0;
+  return RunMessageLoop();
+}
+
+}  // namespace hv

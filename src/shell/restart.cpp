@@ -1,0 +1,165 @@
+#include "shell/restart.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/variables.h"
+#include "gamedata/save_file.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "shell/runtime_options.h"
+#include "shell/shell_hooks.h"
+#include "shell/shutdown.h"
+#include "shell/system.h"
+
+namespace hv {
+namespace {
+
+std::string g_program;
+bool g_restartStarted = false;
+std::vector<std::string> g_pendingArgs;
+
+// The percent a volume factor passes on as.  The number given at start is
+// kept while the factor is still the one it made; a factor set since then
+// passes on as the whole percent that makes it again, so no restart drifts.
+int32_t VolumePercent(float factor, int32_t given) {
+  auto makes = [factor](int64_t n) {
+    return static_cast<float>(n) * 0.01f == factor || static_cast<float>(static_cast<double>(n) * 0.01) == factor;
+  };
+  if (makes(given)) return given;
+  const int32_t p = TruncToInt(static_cast<double>(factor) * 100.0);
+  if (p != INT32_MIN && p < INT32_MAX && makes(int64_t{p} + 1)) return p + 1;
+  return p;
+}
+
+const char* WindowWord(int32_t mode) {
+  switch (mode) {
+    case 2: return "window";
+    case 3: return "w2";
+    case 4: return "w3";
+    case 5: return "w4";
+    case 6: return "wh";
+    case 7: return "wq";
+    default: return "full";
+  }
+}
+
+const char* SyncWord(int32_t mode) {
+  switch (mode) {
+    case 1: return "vsync";
+    case 2: return "vs2";
+    default: return "novsync";
+  }
+}
+
+// The player's own file: the path it was started by when that names a file,
+// else the running executable.
+std::string ProgramFile() {
+  if (g_program.find('/') != std::string::npos) return g_program;
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : g_program;
+}
+
+}  // namespace
+
+RestartExec g_restartExec = platform::ExecReplacingProcess;
+
+void SetRestartProgram(const std::string& path) {
+  char cwd[4096];
+  const char* pathList = std::getenv("PATH");
+  g_program = path.empty() ? path
+                           : platform::AbsoluteStartPath(path, getcwd(cwd, sizeof cwd) ? cwd : "/",
+                                                         pathList ? pathList : "");
+}
+
+std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMode) {
+  const RuntimeOptions& o = g_options;
+  std::vector<std::string> args;
+  args.push_back(g_program.empty() ? ProgramFile() : g_program);
+  args.push_back("-reload");
+  if (o.mode3D != 0) args.push_back("-3d");
+  int32_t mode = windowMode;
+  if (mode == 0) {
+    if (o.fullScreen == 1) {
+      mode = 1;
+    } else if (o.windowModeOption >= 3 && o.windowModeOption <= 7) {
+      mode = o.windowModeOption;
+    } else {
+      mode = 2;
+    }
+  }
+  args.push_back("-wm");
+  args.push_back(WindowWord(mode));
+  const int32_t c = colour != 0 ? colour : o.colorOption;
+  if (c != 0) {
+    args.push_back("-color");
+    args.push_back(c == 2 ? "32" : "16");
+  }
+  if (o.syncOptionGiven) {
+    args.push_back("-ws");
+    args.push_back(SyncWord(o.vsyncMode));
+  }
+  if (o.keepRunning) args.push_back("-nostop");
+  auto number = [&args](const char* option, int32_t v) {
+    args.push_back(option);
+    args.push_back(std::to_string(v));
+  };
+  if (o.soundVolumeFactor < 1.0f) number("-vs", VolumePercent(o.soundVolumeFactor, o.soundVolumePercent));
+  if (o.mediaVolumeFactor < 1.0f) number("-va", VolumePercent(o.mediaVolumeFactor, o.mediaVolumePercent));
+  if (o.targetFps != 60) number("-fps", o.targetFps);
+  if (o.viewOffsetX != 0) number("-ox", o.viewOffsetX);
+  if (o.viewOffsetY != 0) number("-oy", o.viewOffsetY);
+  return args;
+}
+
+void RestartWithOptions(int32_t colour, int32_t windowMode) {
+  if (g_restartStarted) return;
+  if (!g_handOverWritten) {
+    if (g_options.loading || g_runtimeReleased) return;
+    if (WriteSaveFile(kHandOverFileName) != 1) return;
+    g_handOverWritten = true;
+  }
+  g_pendingArgs = BuildRestartArguments(colour, windowMode);
+  g_restartStarted = true;
+  ShutdownPlayer();
+}
+
+bool RestartPending() { return g_restartStarted; }
+
+const std::vector<std::string>& PendingRestartArguments() { return g_pendingArgs; }
+
+void ResetRestartState() {
+  g_restartStarted = false;
+  g_pendingArgs.clear();
+}
+
+bool ExecPendingRestart() {
+  if (!g_restartStarted || g_pendingArgs.empty()) return false;
+  return g_restartExec(ProgramFile(), g_pendingArgs);
+}
+
+bool PickUpHandOverScene() {
+  FILE* f = std::fopen(kHandOverFileName, "rb");
+  uint8_t b[4];
+  const bool read = f && std::fread(b, 1, 4, f) == 4;
+  if (f) std::fclose(f);
+  if (!read) {
+    g_fatal = true;
+    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunInitFrame");
+    g_shellHooks.shutdown();
+    return false;
+  }
+  int32_t scene;
+  std::memcpy(&scene, b, 4);
+  if (scene > 0) {
+    g_options.scene = scene;
+    g_options.scenePending = true;
+  }
+  return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,87 @@
+#include "shell/shutdown.h"
+
+#include <cstdlib>
+
+#include "gamedata/scene_file.h"
+#include "gamedata/scene_unload.h"
+#include "platform/clock.h"
+#include "platform/window_events.h"
+#include "shell/input_queue.h"
+#include "shell/run_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/system.h"
+#include "sound/pxtone.h"
+
+namespace hv {
+
+bool g_runtimeReleased = false;
+bool g_releaseDone = false;
+bool g_shutdownDone = false;
+int32_t g_closingStage = 0;
+
+// The operations that exist are called directly; the others stay null until
+// their subsystems provide them.
+ReleaseHooks g_releaseHooks = [] {
+  ReleaseHooks h{};
+  h.unloadSceneData = UnloadSceneData;
+  h.releaseSceneTable = ReleaseSceneTable;
+  h.releasePxtone = PxtoneShutdown;
+  h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
+  h.postClose = platform::PostWindowClose;
+  h.shutdownInput = elSystem::ShutdownInput;
+  return h;
+}();
+StartupHooks g_startupHooks = [] {
+  StartupHooks h{};
+  h.stampFrameClock = elSystem::ResetFrameClock;
+  h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
+  return h;
+}();
+
+namespace {
+void Call(void (*f)()) {
+  if (f) f();
+}
+void DestroyMediaGroupsAtExit() { Call(g_startupHooks.destroyMediaGroups); }
+}  // namespace
+
+void ReleaseRuntime() {
+  g_runtimeReleased = true;
+  // After a failed screen set-up the scene data never existed.
+  if (g_releaseDone || g_frameLoop.screenFailed) return;
+  Call(g_releaseHooks.unloadSceneData);
+  Call(g_releaseHooks.releaseSceneTable);
+  Call(g_releaseHooks.releaseInternalSlots);
+  Call(g_releaseHooks.releaseCarryOver);
+  Call(g_releaseHooks.releaseOverlayFlat);
+  Call(g_releaseHooks.releasePxtone);
+  g_releaseDone = true;
+}
+
+int ShutdownRuntime() {
+  if (g_shutdownDone) return 1;
+  ReleaseRuntime();
+  g_shutdownDone = true;
+  Call(g_releaseHooks.shutdown3D);
+  Call(g_releaseHooks.shutdownInput);
+  Call(g_releaseHooks.releaseFonts);
+  Call(g_releaseHooks.shutdownSound);
+  Call(g_releaseHooks.releaseScreen);
+  if (g_closingStage == 0) Call(g_releaseHooks.postClose);
+  g_closingStage = 2;
+  return 1;
+}
+
+void ShutdownPlayer() {
+  ReleaseRuntime();
+  ShutdownRuntime();
+}
+
+void StaticStartup() {
+  Call(g_startupHooks.stampFrameClock);
+  Call(g_startupHooks.stampFpsMeter);
+  Call(g_startupHooks.constructMediaGroups);
+  std::atexit(DestroyMediaGroupsAtExit);
+}
+
+}  // namespace hv

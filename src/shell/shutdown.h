@@ -1,0 +1,62 @@
+// The two-stage orderly shutdown and the start-up work done before the
+// player's entry runs.  Each stage runs at most once, whichever way the run
+// ends (a fatal failure, Esc or Alt+F4, a restart, the user closing the
+// window); calling a stage again is harmless.
+#pragma once
+
+#include <cstdint>
+
+namespace hv {
+
+// Shutdown state, all clear at start.
+extern bool g_runtimeReleased;  // the first stage has been entered
+extern bool g_releaseDone;      // the first stage released everything
+extern bool g_shutdownDone;     // the second stage has run
+// 0 open, 1 closed by the user, 2 shut down.
+extern int32_t g_closingStage;
+
+// The release operations of the other subsystems, in the order the stages
+// call them.  An entry left null is skipped; tests replace entries to watch
+// the order.
+struct ReleaseHooks {
+  // first stage
+  void (*unloadSceneData)();
+  void (*releaseSceneTable)();
+  void (*releaseInternalSlots)();  // the work surface and the glyph sheet
+  void (*releaseCarryOver)();      // carried object data and kept tables
+  void (*releaseOverlayFlat)();
+  void (*releasePxtone)();         // stop, release, unload the tune library
+  // second stage
+  void (*shutdown3D)();
+  void (*shutdownInput)();
+  void (*releaseFonts)();
+  void (*shutdownSound)();
+  void (*releaseScreen)();
+  void (*postClose)();             // asks the game window to close
+};
+extern ReleaseHooks g_releaseHooks;
+
+// The first stage: releases the scene, the scene table, the internal slots,
+// the carried data, the overlay flat and the tune library.
+void ReleaseRuntime();
+// The second stage (runs the first itself): the devices and the screen, then
+// closes the window unless the user already did.  Returns 1.
+int ShutdownRuntime();
+// The shutdown as the keys and the frame loop run it: both stages.
+void ShutdownPlayer();
+
+// The start-up steps owned by other subsystems; null entries are skipped.
+struct StartupHooks {
+  void (*stampFrameClock)();       // frame clock := now
+  void (*stampFpsMeter)();         // the frame-rate meter's next update := now
+  void (*constructMediaGroups)();  // the 128 media groups
+  void (*destroyMediaGroups)();    // run at exit
+};
+extern StartupHooks g_startupHooks;
+
+// The work of static start-up, called first thing by the entry: stamps the
+// frame clock and the frame-rate meter and readies the media groups, with
+// their clean-up registered to run at exit.
+void StaticStartup();
+
+}  // namespace hv

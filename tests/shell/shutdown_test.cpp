@@ -1,0 +1,104 @@
+#include "shell/run_state.h"
+#include "shell/shutdown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+std::vector<std::string> g_calls;
+
+#define HV_RECORDER(name) \
+  void name() { g_calls.push_back(#name); }
+HV_RECORDER(unloadSceneData)
+HV_RECORDER(releaseSceneTable)
+HV_RECORDER(releaseInternalSlots)
+HV_RECORDER(releaseCarryOver)
+HV_RECORDER(releaseOverlayFlat)
+HV_RECORDER(releasePxtone)
+HV_RECORDER(shutdown3D)
+HV_RECORDER(shutdownInput)
+HV_RECORDER(releaseFonts)
+HV_RECORDER(shutdownSound)
+HV_RECORDER(releaseScreen)
+HV_RECORDER(postClose)
+#undef HV_RECORDER
+
+const std::vector<std::string> kFirstStage = {"unloadSceneData", "releaseSceneTable", "releaseInternalSlots",
+                                              "releaseCarryOver", "releaseOverlayFlat", "releasePxtone"};
+const std::vector<std::string> kSecondStage = {"shutdown3D", "shutdownInput", "releaseFonts", "shutdownSound",
+                                               "releaseScreen"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ShutdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
+    g_frameLoop.screenFailed = false;
+    g_closingStage = 0;
+    g_releaseHooks = ReleaseHooks{unloadSceneData, releaseSceneTable, releaseInternalSlots, releaseCarryOver,
+                                  releaseOverlayFlat, releasePxtone, shutdown3D, shutdownInput,
+                                  releaseFonts, shutdownSound, releaseScreen, postClose};
+  }
+  void TearDown() override { g_releaseHooks = ReleaseHooks{}; }
+};
+
+TEST_F(ShutdownTest, BothStagesRunOnceInOrder) {
+  ShutdownPlayer();
+  EXPECT_EQ(g_calls, Join(Join(kFirstStage, kSecondStage), {"postClose"}));
+  EXPECT_TRUE(g_runtimeReleased && g_releaseDone && g_shutdownDone);
+  EXPECT_EQ(g_closingStage, 2);
+  g_calls.clear();
+  ShutdownPlayer();
+  EXPECT_EQ(ShutdownRuntime(), 1);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(ShutdownTest, SecondReleaseOnlyMarksTheRuntimeReleased) {
+  ReleaseRuntime();
+  EXPECT_EQ(g_calls, kFirstStage);
+  g_calls.clear();
+  g_runtimeReleased = false;
+  ReleaseRuntime();
+  EXPECT_TRUE(g_runtimeReleased);
+  EXPECT_TRUE(g_calls.empty());
+  // The second stage does not run the first again.
+  ShutdownRuntime();
+  EXPECT_EQ(g_calls, Join(kSecondStage, {"postClose"}));
+}
+
+// A shutdown from a close by the user posts no second close.
+TEST_F(ShutdownTest, UserCloseIsNotPostedAgain) {
+  g_closingStage = 1;
+  ShutdownRuntime();
+  EXPECT_EQ(g_calls, Join(kFirstStage, kSecondStage));
+  EXPECT_EQ(g_closingStage, 2);
+}
+
+// Without a screen the scene never existed: the devices are still released.
+TEST_F(ShutdownTest, FailedScreenReleasesOnlyTheDevices) {
+  g_frameLoop.screenFailed = true;
+  ShutdownPlayer();
+  EXPECT_EQ(g_calls, Join(kSecondStage, {"postClose"}));
+  EXPECT_TRUE(g_runtimeReleased);
+  EXPECT_FALSE(g_releaseDone);
+}
+
+TEST_F(ShutdownTest, MissingOperationsAreSkipped) {
+  g_releaseHooks = ReleaseHooks{};
+  g_releaseHooks.releaseScreen = releaseScreen;
+  ShutdownPlayer();
+  EXPECT_EQ(g_calls, std::vector<std::string>{"releaseScreen"});
+  EXPECT_TRUE(g_shutdownDone);
+}
+
+}  // namespace
+}  // namespace hv

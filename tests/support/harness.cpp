@@ -1,0 +1,85 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include "commands/command_table.h"
+#include "draw/draw_kinds.h"
+#include "engine/interpreter.h"
+#include "engine/move_modes.h"
+#include "engine/object_pass.h"
+#include "engine/object_table.h"
+#include "engine/random.h"
+#include "engine/variables.h"
+#include "shell/runtime_options.h"
+
+namespace hv::test {
+
+uint32_t Harness::now = 0;
+
+static uint32_t FakeClock() { return Harness::now; }
+
+ObjectRecord ProgramObject(int32_t program, int32_t moveMode, int32_t state) {
+  ObjectRecord r{};
+  r.set_state(state);
+  r.set_kind(kKindPlain);
+  r.set_program(program);
+  r.set_moveMode(moveMode);
+  r.set_dLayer(-1);
+  return r;
+}
+
+Harness::Harness() {
+  g_options = RuntimeOptions{};
+  FillVariableGetterTable();
+  FillVariableSetterTable();
+  FillCommandTable();
+  FillMoveModeTable();
+  FillObjectKindTable();
+  elDraw::FillDrawKindTable32();
+  for (auto& g : GlobalVariables) g = 0;
+  g_objects.clear();
+  g_eventHeader = EventDataHeader{};
+  g_currentObject = 0;
+  g_halfAB = 0;
+  g_frameSkip = false;
+  g_frameSkipMode = 0;
+  g_commandsPerRun = kDefaultCommandsPerRun;
+  now = 0;
+  g_objectPassClock = FakeClock;
+  ResetFrameSkipStamps();
+  SeedRandom(1);
+}
+
+Harness::~Harness() {
+  g_objects.clear();
+  g_eventHeader = EventDataHeader{};
+}
+
+void Harness::Load(const std::vector<ObjectRecord>& records) {
+  const int32_t n = static_cast<int32_t>(records.size());
+  g_objects.allocate(n);
+  for (int32_t i = 0; i < n; ++i) g_objects.records[static_cast<size_t>(i)] = records[static_cast<size_t>(i)];
+  g_eventHeader = EventDataHeader{};
+  g_eventHeader.count = n;
+  g_eventHeader.mainPassCount = n;
+}
+
+ObjectRecord& Harness::At(int32_t i) {
+  ObjectRecord* r = g_objects.at(i);
+  if (!r) {
+    ADD_FAILURE() << "no record " << i << " in the object table";
+    static ObjectRecord none{};
+    none = ObjectRecord{};
+    return none;
+  }
+  return *r;
+}
+
+void Harness::RunFrames(int n) {
+  for (int f = 0; f < n; ++f) {
+    now += msPerFrame;
+    ProcessObjectsFrame();
+  }
+}
+
+}  // namespace hv::test
