@@ -161,7 +161,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
     /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
     /* 141 */ CmdAbs,
-    /* 142 */ CmdNop,  // CmdPresent (present)
+    /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
     /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdClearScreen,
@@ -233,7 +233,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 211 */ CmdNop,  // CmdContactZoomed (hit tests)
     /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
     /* 213 */ CmdRandomBetweenVars,
-    /* 214 */ CmdNop,  // CmdSetColorKeyMode (colour keys)
+    /* 214 */ CmdSetColorKeyMode,
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
     /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
     /* 217 */ CmdCycleCounter,

@@ -31,7 +31,10 @@ std::string_view Trimmed(std::string_view name) {
   return z == std::string_view::npos ? name : name.substr(0, z);
 }
 
+// The executable's directory + name.  A leading separator does not make
+// the name absolute: it still names a file under the game's directory.
 std::string ImagePath(std::string_view name) {
+  while (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.remove_prefix(1);
   return platform::ResolveDataPath(elSystem::GetExeDirectory(), name);
 }
 

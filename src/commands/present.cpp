@@ -1,0 +1,11 @@
+// The present command: shows the finished back buffer now, for games that
+// present by command (sRefrsh = 0) or show intermediate pictures.
+#include "commands/handlers.h"
+#include "draw/screen.h"
+
+namespace hv {
+
+// Command 142, any operands.
+void CmdPresent(int32_t, int32_t, int32_t, int32_t, int32_t) { elDraw::PresentFrame(); }
+
+}  // namespace hv
