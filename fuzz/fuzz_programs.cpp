@@ -58,6 +58,14 @@ int32_t Operand(Bytes& b) {
   }
 }
 
+// Commands that reach outside the engine (files, devices, the process):
+// audio and media, scene change and quit, present, save slots and input
+// recordings.  They have targets of their own; here they do nothing, so a
+// run never writes files or waits on a device.
+constexpr int32_t kOutsideCommands[] = {2,   3,   13,  36,  37,  94,  95,  96,  97,  99,  100, 101,
+                                        102, 103, 124, 137, 138, 139, 142, 155, 156, 157, 176, 182,
+                                        183, 192, 199, 200, 268, 295, 296, 297};
+
 void Setup() {
   static bool done = false;
   if (done) return;
@@ -65,6 +73,7 @@ void Setup() {
   FillVariableGetterTable();
   FillVariableSetterTable();
   FillCommandTable();
+  for (int32_t id : kOutsideCommands) CommandTable[id] = CmdNop;
   FillMoveModeTable();
   FillObjectKindTable();
   elDraw::FillDrawKindTable32();

@@ -233,7 +233,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 211 */ CmdNop,  // CmdContactZoomed (hit tests)
     /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
     /* 213 */ CmdRandomBetweenVars,
-    /* 214 */ CmdNop,  // CmdSetColorKeyMode (colour keys)
+    /* 214 */ CmdSetColorKeyMode,
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
     /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
     /* 217 */ CmdCycleCounter,

@@ -6,7 +6,6 @@
 // the cell of code 127 is the bar's left end.
 #include "draw/builtin_bitmaps.h"
 
-#include <cstring>
 #include <strings.h>
 
 namespace hv {

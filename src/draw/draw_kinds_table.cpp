@@ -1,5 +1,6 @@
 #include "draw/draw_kinds.h"
 
+#include "draw/glyph_text.h"
 #include "draw/object_draw.h"
 #include "shell/runtime_options.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The software renderers of kinds 0 to 34, 38 and 39 for one pixel width.
 // Kinds whose renderers are not built yet (the image effects 8-13, 24,
-// 27, 28 and the text kind 38) draw nothing.
+// 27, 28) draw nothing.
 struct SoftwareSet {
   DrawKindRenderer translucent, halfBlend, rotate, rotZoom, stretchedHalf, additiveScaled, additive,
       stretchedAdditive, rotZoomAlpha, rotZoomAdd, numberTranslucent, numberAddScaled, stretchedTranslucent,
@@ -57,6 +58,7 @@ void InstallSoftware(const SoftwareSet& s) {
   t[32] = s.numberAddScaled;
   t[33] = s.stretchedTranslucent;
   t[34] = s.stretchedAdditiveScaled;
+  t[38] = DrawTextObject;
   t[39] = DrawImageKeyed;
 }
 

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "draw/blit.h"
+#include "draw/builtin_bitmaps.h"
+#include "draw/clip.h"
 #include "draw/color_keys.h"
+#include "draw/glyph_text.h"
 #include "draw/image_table.h"
 #include "draw/pixel_format.h"
 #include "platform/clock.h"
@@ -25,6 +29,7 @@ StartupStageHooks g_startupStages;
 void (*g_compositorFlush)() = nullptr;
 
 void ResetImageSlot(ImageSlot& s);
+int32_t FirstFreeImageSlot();
 
 namespace {
 
@@ -42,6 +47,47 @@ int Fail(const char* message) { return elSystem::ShowError(message, "elDraw::Scr
 
 void RunStage(void (*work)()) {
   if (work) work();
+}
+
+// The built-in "SYSFONT" sheet in a free slot, for the start-up lines only
+// (the game loads its own copy later); 0 when it cannot be made.
+int32_t MakeStageSheet() {
+  Dib d;
+  const int32_t slot = FirstFreeImageSlot();
+  if (!slot || !FindBuiltinBitmap("SYSFONT", d)) return 0;
+  auto surface = elDraw::CreateImageSurface(d.width, d.height, g_screen.format, false);
+  if (!surface) return 0;
+  elDraw::CopyBitmapToSurface(d, *surface);
+  ImageSlot& s = ImageTable[slot];
+  std::memcpy(s.name, "SYSFONT", 8);
+  s.width = static_cast<uint16_t>(d.width);
+  s.height = static_cast<uint16_t>(d.height);
+  s.surface = std::move(surface);
+  return slot;
+}
+
+// The start-up stages: each clears the back buffer, shows its line at
+// (4, surface height - 13), presents, then runs its work.
+void RunStartupStages(int32_t surfaceHeight) {
+  const struct {
+    const char* line;
+    void (*work)();
+  } stages[] = {
+      {"Initializing... Sound", g_startupStages.initSound},
+      {"Initializing... Music", g_startupStages.resetMusic},
+      {"Initializing... CD", g_startupStages.resetCdAudio},
+      {"Initializing... System", g_startupStages.initSystem},
+      {"Initializing... Joystick", g_startupStages.resetJoysticks},
+      {"Initializing... OK", nullptr},
+  };
+  const int32_t sheet = MakeStageSheet();
+  for (const auto& stage : stages) {
+    elDraw::ClearScreenBlack();
+    if (sheet) elDraw::DrawSystemTextFrom(sheet, 4, surfaceHeight - 13, stage.line, {});
+    elDraw::PresentFrame();
+    RunStage(stage.work);
+  }
+  if (sheet) ResetImageSlot(ImageTable[sheet]);
 }
 
 }  // namespace
@@ -85,6 +131,7 @@ int Screen() {
   }
   g_screen.surfaceWidth = w;
   g_screen.surfaceHeight = h;
+  ClipRect = platform::Rect{0, 0, w, h};
   g_screen.presentWidth = g_options.presentWidth;
   g_screen.presentHeight = g_options.presentHeight;
   if (g_screen.presentWidth == 0 || g_screen.presentHeight == 0) {
@@ -139,11 +186,7 @@ int Screen() {
 
   RunStage(g_startupStages.init3D);
   RunStage(g_startupStages.enumerateFonts);
-  RunStage(g_startupStages.initSound);
-  RunStage(g_startupStages.resetMusic);
-  RunStage(g_startupStages.resetCdAudio);
-  RunStage(g_startupStages.initSystem);
-  RunStage(g_startupStages.resetJoysticks);
+  RunStartupStages(h);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/glyph_text.h"
 #include "draw/image_table.h"
 #include "draw/screen.h"
 #include "engine/engine_state.h"
@@ -40,7 +41,6 @@ int32_t NoOggStream(const std::string&, OggStream** stream) {
 int16_t NoMediaGroup(const std::string&) { return 128; }
 void NoVolume(int16_t) {}
 void NoTextFile(const std::string&) {}
-void NoText(int32_t, int32_t, const char*) {}
 
 bool Contains(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
@@ -251,7 +251,7 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     NoMediaGroup,       // openAudio: elSound::OpenAudio (media groups)
     NoVolume,           // resetAudioVolume: elSound::ResetAudioVolume (media groups)
     NoTextFile,         // loadTextFile: LoadTextFile (text files)
-    NoText,             // drawSystemText: elDraw::DrawSystemText (glyph text)
+    elDraw::DrawSystemLine,  // drawSystemText
     Present,            // presentFrame: elDraw::PresentFrame
 };
 

@@ -1,5 +1,4 @@
 #include "platform/display.h"
-#include "platform/window.h"
 
 #include <SDL.h>
 
@@ -85,14 +84,5 @@ bool ReadDisplayPixels(Surface& out) {
   if (!g_display.renderer || out.format() != PixelFormat::XRGB8888) return false;
   return SDL_RenderReadPixels(g_display.renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels(), out.pitch()) == 0;
 }
-
-}  // namespace hv::platform
-
-namespace hv::platform {
-
-// Until the game window's code is part of the build, a program without a
-// window is what the screen code sees; the window code's own definition
-// replaces this one.
-__attribute__((weak)) SDL_Window* GameWindow() { return nullptr; }
 
 }  // namespace hv::platform

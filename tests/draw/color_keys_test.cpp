@@ -2,6 +2,9 @@
 // loader with its mask file, and the scene's colour-key modes.
 #include <gtest/gtest.h>
 
+#include "commands/command_table.h"
+#include "draw/blit.h"
+#include "gamedata/scene_resources.h"
 #include "image_test_env.h"
 #include "support/image_writers.h"
 
@@ -282,6 +285,24 @@ TEST_F(SceneKeys, OtherModesDoNothing) {
     EXPECT_EQ(ImageTable[work_].colorKey, 0) << mode;
     EXPECT_EQ(ImageTable[textures_[0].slot].surface->getPixel(0, 0), 0x00FF0000u) << mode;
   }
+}
+
+// Command 214 applies a mode to the running scene's lists and the work
+// surface, taking the low byte of each colour operand.
+TEST_F(SceneKeys, CommandAppliesTheModeToTheRunningScene) {
+  g_sceneResources.imageCount = 2;
+  g_sceneResources.images.assign(images_.begin(), images_.begin() + 4);
+  g_sceneResources.textures = textures_;
+  WorkSurface = work_;
+  FillCommandTable();
+  RunCommand(214, 0, 2, 0x1FF, 0x100, 0x200);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ImageTable[images_[i]].surface->colorKey(), 0xFF0000u) << i;
+  EXPECT_EQ(ImageTable[work_].colorKey, 0x0000FF);
+  EXPECT_EQ(ImageTable[textures_[0].slot].surface->getPixel(0, 0), 0x00FF0000u);
+  RunCommand(214, 0, 1, 0, 0, 0);
+  EXPECT_EQ(ImageTable[images_[1]].surface->colorKey(), 0x00FF00u);
+  g_sceneResources = SceneResources{};
+  WorkSurface = -1;
 }
 
 }  // namespace

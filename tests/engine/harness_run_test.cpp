@@ -87,3 +87,17 @@ TEST(HarnessRun, AnEventDataFileRunsWithItsHeaderCounts) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+// The usage example of the harness header, as written there.
+TEST(HarnessRun, TheHeaderExample) {
+  test::Harness h;
+  h.Load({test::Program({{14, 100, 0, 150, 0}}), test::ProgramObject(0)});
+  h.RunFrames(3);
+  EXPECT_EQ(h.At(1).b(0), 3);
+}
+
+}  // namespace
+}  // namespace hv

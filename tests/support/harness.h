@@ -7,7 +7,7 @@
 //   h.Load({test::Program({{14, 100, 0, 150, 0}}),    // record 0: b0 += 1.5
 //           test::ProgramObject(0)});                  // record 1 runs it
 //   h.RunFrames(3);
-//   EXPECT_EQ(h.At(1).b(0), 4);
+//   EXPECT_EQ(h.At(1).b(0), 3);                        // an int: 1, 2, 3
 //
 // One Harness at a time: it owns the process-wide engine state while it
 // lives and clears the object table when it goes.
