@@ -133,7 +133,7 @@ std::vector<bool> Glyph(unsigned char c) {
 
 Image NightSky() {
   Image img(640, 480);
-  const Point moon{96, 104};
+  const Point moon{548, 112};
   for (int32_t y = 0; y < img.height; ++y)
     for (int32_t x = 0; x < img.width; ++x) {
       uint32_t c = Mix(Rgb(6, 8, 30), Rgb(46, 20, 70), y / 479.0);
@@ -155,10 +155,10 @@ Image NightSky() {
     }
   }
   // The moon: a lit disc with a few darker craters.
-  const Point craters[] = {{86, 92}, {108, 116}, {92, 122}, {112, 94}};
+  const Point craters[] = {{538, 100}, {560, 124}, {544, 130}, {564, 102}};
   const double craterSizes[] = {7, 9, 4, 5};
-  for (int32_t y = 60; y < 150; ++y)
-    for (int32_t x = 50; x < 145; ++x) {
+  for (int32_t y = 70; y < 155; ++y)
+    for (int32_t x = 505; x < 590; ++x) {
       const double dx = x + 0.5 - moon.x, dy = y + 0.5 - moon.y;
       if (std::hypot(dx, dy) > 36) continue;
       double shade = 0.75 + 0.25 * (-dx - dy) / 51.0;
@@ -273,8 +273,8 @@ Image Glow(uint32_t rgb, int32_t size) {
     for (int32_t x = 0; x < size; ++x) {
       const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / radius;
       if (d >= 1) continue;
-      const double k = (1 - d) * (1 - d);
-      img.at(x, y) = Add(Scale(rgb, k), Scale(Rgb(255, 255, 255), std::pow(std::max(0.0, 1 - d * 3), 2) * 0.8));
+      const double k = std::pow(1 - d, 1.4);
+      img.at(x, y) = Add(Scale(rgb, k), Scale(Rgb(255, 255, 255), std::pow(std::max(0.0, 1 - d * 2.2), 2) * 0.9));
     }
   return img;
 }

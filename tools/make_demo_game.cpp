@@ -108,20 +108,21 @@ std::vector<EventCommand> ShipProgram(int32_t maxX, int32_t maxY) {
   p.Row(cmd::addClamped, cYnpos, b(1), 0, maxY * 100);
   p.Row(cmd::subtractClamped, cYnpos, 0, 0, 0);
 
-  p.Row(cmd::ifKeyPressed, kKeyS);            // cRetVal := S held
-  p.Row(cmd::subtract, cRetVal, b(2), 0, b(3));  // b3 := 1 on the frame S goes down
+  p.Row(cmd::ifKeyPressed, kKeyL);  // cRetVal := L held
+  p.Row(cmd::subtract, cRetVal, b(4), 0, b(3));  // b3 := 1 on the frame L goes down
+  p.Row(cmd::add, cRetVal, 0, 0, b(4));
+  p.Row(cmd::ifNotEqual, b(3), 0, 100, p.To("save"));
+  p.Row(cmd::loadSlot, 1);  // back to the saved scene and its state
+  p.Row(cmd::end);
+  p.Mark("save");
+  p.Row(cmd::ifKeyPressed, kKeyS);
+  p.Row(cmd::subtract, cRetVal, b(2), 0, b(3));
   p.Row(cmd::add, cRetVal, 0, 0, b(2));
-  p.Row(cmd::ifNotEqual, b(3), 0, 100, p.To("load"));
+  p.Row(cmd::ifNotEqual, b(3), 0, 100, p.To("end"));
   // The saved record remembers L as held, so that a restore made while L
   // is still down does not restore again on the next frame.
   p.Row(cmd::setRaw, b(4), 1);
   p.Row(cmd::saveSlot, 1);  // written at the end of the frame
-  p.Mark("load");
-  p.Row(cmd::ifKeyPressed, kKeyL);
-  p.Row(cmd::subtract, cRetVal, b(4), 0, b(3));
-  p.Row(cmd::add, cRetVal, 0, 0, b(4));
-  p.Row(cmd::ifNotEqual, b(3), 0, 100, p.To("end"));
-  p.Row(cmd::loadSlot, 1);  // back to the saved scene and its state
   p.Row(cmd::end);
   return p.Build("ship");
 }
@@ -414,7 +415,8 @@ Scene BuildScene(int32_t number, const char* background, const Palette& pal, Mid
 
   o.push_back(Sprite(title, 0, 14 * 24, 24, (kGameWidth - 14 * 24) / 2, 14));
   o.push_back(Text(font, "SCENE %d", 20, 16, number));
-  o.push_back(Counter(smallDigits, 32, kSmallDigit, kSmallGap, 20 + 5 * 12, 36, kTotalFramesProgram));
+  o.push_back(Text(font, "FRAME", 20, 38));
+  o.push_back(Counter(smallDigits, 32, kSmallDigit, kSmallGap, 150, 38, kTotalFramesProgram));
   o.push_back(Text(font, "NEXT", 524, 18));
   o.push_back(Counter(bigDigits, 22, kBigDigit, kBigGap, 596, 14, kCountdownProgram));
   // The help line, centred at the bottom.
@@ -488,9 +490,10 @@ Scene SceneOne() {
 }
 
 // Scene 2, a sunset over a grid: a flare rotated, zoomed and added, a
-// translucent rotating pinwheel, half-blended orbs, a stretched opaque card,
-// stretched translucent and additive crystals, lights added at a pulsing
-// strength and a stretched additive lens over the horizon.
+// translucent rotating pinwheel, half-blended orbs (one stretched), a
+// stretched opaque card, stretched translucent and additive crystals,
+// lights added at a pulsing strength and a stretched additive lens over the
+// horizon.
 Scene SceneTwo() {
   const Palette pal{0xFF60C0, 0xFFD040, 0x603020, 0xFFF0A0, 0x604010, 0xC060A0, 120, 90};
   return BuildScene(2, "sunset.png", pal, [](ImageList& img, std::vector<ObjectRecord>& o) {
@@ -507,11 +510,11 @@ Scene SceneTwo() {
     m.cx = 320, m.cy = 200, m.spin = 1, m.pulse = 2, m.zoomSwing = 20, m.zoomMid = 80, m.blendSwing = 20,
     m.blendMid = 80;
     o.push_back(Animated(flare, 30, 96, 96, m));  // rotated, zoomed, additive
-    for (int k = 0; k < 2; ++k) {
-      m = Motion{};
-      m.cx = 320, m.cy = 200, m.rx = 200, m.ry = 40, m.speed = 1, m.phase = 128 * k;
-      o.push_back(Animated(orb, 5, 96, 96, m));  // half blend
-    }
+    m = Motion{};
+    m.cx = 320, m.cy = 200, m.rx = 200, m.ry = 40, m.speed = 1;
+    o.push_back(Animated(orb, 5, 96, 96, m));  // half blend
+    m.phase = 128, m.pulse = 4, m.widthSwing = 16, m.widthMid = 96, m.heightSwing = -16, m.heightMid = 96;
+    o.push_back(Animated(orb, 17, 96, 96, m));  // stretched, half blend: a wobbling twin
     m = Motion{};
     m.cx = 104, m.cy = 230, m.spin = -3, m.pulse = 2, m.zoomSwing = 15, m.zoomMid = 85, m.blendSwing = 30,
     m.blendMid = 60;
