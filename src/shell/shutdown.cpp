@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "draw/blit.h"
+#include "draw/image_table.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
 #include "platform/clock.h"
@@ -19,18 +21,27 @@ bool g_releaseDone = false;
 bool g_shutdownDone = false;
 int32_t g_closingStage = 0;
 
+void ReleaseInternalSlots() {
+  elDraw::ReleaseObject(WorkSurface);
+  WorkSurface = -1;
+  elDraw::ReleaseObject(g_systemFontSlot);
+  g_systemFontSlot = 0;
+}
+
 // The operations that exist are called directly; the others stay null until
 // their subsystems provide them.
-ReleaseHooks g_releaseHooks = [] {
+ReleaseHooks DefaultReleaseHooks() {
   ReleaseHooks h{};
   h.unloadSceneData = UnloadSceneData;
   h.releaseSceneTable = ReleaseSceneTable;
+  h.releaseInternalSlots = ReleaseInternalSlots;
   h.releasePxtone = PxtoneShutdown;
   h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
   return h;
-}();
+}
+ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
 StartupHooks g_startupHooks = [] {
   StartupHooks h{};
   h.stampFrameClock = elSystem::ResetFrameClock;

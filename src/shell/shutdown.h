@@ -35,6 +35,12 @@ struct ReleaseHooks {
   void (*postClose)();             // asks the game window to close
 };
 extern ReleaseHooks g_releaseHooks;
+// The table as the player starts with it: every operation that exists.
+ReleaseHooks DefaultReleaseHooks();
+
+// Frees the two image slots the player made for itself at game start, the
+// work surface and the glyph sheet, and forgets their numbers.
+void ReleaseInternalSlots();
 
 // The first stage: releases the scene, the scene table, the internal slots,
 // the carried data, the overlay flat and the tune library.

@@ -1,3 +1,5 @@
+#include "draw/blit.h"
+#include "draw/image_table.h"
 #include "shell/run_state.h"
 #include "shell/shutdown.h"
 
@@ -98,6 +100,26 @@ TEST_F(ShutdownTest, MissingOperationsAreSkipped) {
   ShutdownPlayer();
   EXPECT_EQ(g_calls, std::vector<std::string>{"releaseScreen"});
   EXPECT_TRUE(g_shutdownDone);
+}
+
+// The first stage frees the work surface and the glyph sheet that game start
+// made, and keeps every other image slot.
+TEST_F(ShutdownTest, FirstStageFreesTheInternalSlots) {
+  const int32_t work = elDraw::CreateObject(4, 4, kLoadSystemMemory);
+  const int32_t font = elDraw::CreateObject(2, 2, kLoadSystemMemory);
+  const int32_t other = elDraw::CreateObject(2, 2, kLoadSystemMemory);
+  ASSERT_TRUE(work >= kFirstLoadableSlot && font >= kFirstLoadableSlot && other >= kFirstLoadableSlot);
+  WorkSurface = work;
+  g_systemFontSlot = font;
+  g_releaseHooks = ReleaseHooks{};
+  g_releaseHooks.releaseInternalSlots = DefaultReleaseHooks().releaseInternalSlots;
+  ReleaseRuntime();
+  EXPECT_EQ(ImageTable[work].surface, nullptr);
+  EXPECT_EQ(ImageTable[font].surface, nullptr);
+  EXPECT_NE(ImageTable[other].surface, nullptr);
+  EXPECT_EQ(WorkSurface, -1);
+  EXPECT_EQ(g_systemFontSlot, 0);
+  elDraw::ReleaseObject(other);
 }
 
 }  // namespace
