@@ -181,7 +181,7 @@ int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot,
   const int64_t P0 = (360 - cs) * cx + sn * cy, Q0 = (360 - cs) * cy - sn * cx;
   for (int64_t y = y0; y < y1; ++y) {
     int64_t p = P0 - y * sn + x0 * cs, q = Q0 + y * cs + x0 * sn;
-    P* row = t.row(tp + y) + l;
+    P* row = t.row(tp + y);
     for (int64_t x = x0; x < x1; ++x, p += cs, q += sn) {
       int64_t u = p / 360 - ox, v = q / 360 - oy;
       if (kZoomed) {
@@ -190,7 +190,7 @@ int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot,
       }
       if (u < 0 || u >= sw || v < 0 || v >= sh) continue;
       const P px = s.row(src.top + v)[src.left + u];
-      if (px != 0) row[x] = static_cast<P>(rule(row[x], px));
+      if (px != 0) row[l + x] = static_cast<P>(rule(row[l + x], px));
     }
   }
   return 1;
