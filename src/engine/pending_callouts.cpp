@@ -2,6 +2,7 @@
 // no-op that the family replaces with the real routine when it lands.
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
+#include "platform/window.h"
 
 namespace hv {
 
@@ -16,7 +17,7 @@ void RunPausedEmitterObject(int32_t) {}
 // Point texture filtering before an object is drawn, once 3D exists.
 void SelectPointFilteringForObjectDraw() {}
 
-// The cursor move of the follow-mouse mode, once the window layer exists.
-void MoveCursorToClientPoint(int32_t, int32_t) {}
+// The cursor move of the follow-mouse mode: to a point of the client area.
+void MoveCursorToClientPoint(int32_t x, int32_t y) { platform::WarpCursorInClient(x, y); }
 
 }  // namespace hv
