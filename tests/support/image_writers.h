@@ -42,7 +42,7 @@ struct PngSpec {
   bool withTrns = false;  // a transparency chunk (palette: entry 0 clear)
 };
 
-// A complete PNG file; empty when libpng refused the spec.
+// A complete PNG file; empty when libpng refused the description.
 std::vector<uint8_t> WritePng(const PngSpec& spec);
 
 // An 8-bit RGB PNG (6 = with alpha) of 0xAARRGGBB pixels, top-down.
