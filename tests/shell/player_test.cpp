@@ -1,9 +1,5 @@
 // The whole player, run as its own process on small games written to a
 // temporary folder beside a link to the player, headless.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +11,7 @@
 #include "engine/object_record.h"
 #include "platform/cp932.h"
 #include "support/event_writer.h"
+#include "support/player_process.h"
 #include "support/records.h"
 #include "support/scene_writer.h"
 #include "support/temp_files.h"
@@ -25,55 +22,16 @@ namespace {
 struct RunResult {
   bool exited = false;  // ended by itself (not by a signal, not killed by the watchdog)
   int exitCode = -1;
-  std::string output;   // stdout and stderr together
+  std::string output;   // stderr, then stdout
 };
 
 // Runs dir/halvorine with args in dir; a watchdog kills it after limit.
 RunResult RunGame(const std::string& dir, const std::vector<std::string>& args,
                   std::chrono::seconds limit = std::chrono::seconds(60)) {
-  RunResult result;
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], 1);
-    dup2(pipeFds[1], 2);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<std::string> argvText = {"./halvorine"};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  bool killed = false;
-  char buf[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      kill(pid, SIGKILL);
-      killed = true;
-      break;
-    }
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t n = read(pipeFds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    result.output.append(buf, static_cast<size_t>(n));
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exited = !killed && WIFEXITED(status);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  std::vector<std::string> argv = {"./halvorine"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const test::ProcessResult p = test::RunProcess(dir, argv, limit);
+  return RunResult{p.exited, p.exitCode, p.err + p.out};
 }
 
 // Command ids and variable numbers of the fixture programs.
