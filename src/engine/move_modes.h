@@ -38,6 +38,11 @@ void PathFollowStep(int32_t index);
 // One forward animation step that wraps from the last frame to the first;
 // 0 on the wrapping step, else non-zero (also left in cRetVal).
 int32_t AnimStepForwardWrap(ObjectRecord& rec);
+// The other three animation steppers: forward holding on the last frame,
+// backward wrapping to the last frame, backward holding on the first.
+int32_t AnimStepForwardHold(ObjectRecord& rec);
+int32_t AnimStepBackwardWrap(ObjectRecord& rec);
+int32_t AnimStepBackwardHold(ObjectRecord& rec);
 // Moves the system cursor to the point (x, y) of the game window's client area.
 void MoveCursorToClientPoint(int32_t x, int32_t y);
 
