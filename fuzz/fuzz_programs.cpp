@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "draw/draw_kinds.h"
 #include "engine/interpreter.h"
 #include "engine/move_modes.h"
@@ -14,7 +15,7 @@
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_eventHeader.mainPassCount = b.u8() & 1 ? n : Operand(b);
   g_eventHeader.layerFirst = b.u8() & 1 ? 0 : Operand(b);
   g_eventHeader.layerCount = b.u8() & 1 ? 0 : Operand(b);
-  g_options.viewOffsetX = static_cast<int8_t>(b.u8());
+  g_running.viewOffsetX = static_cast<int8_t>(b.u8());
 
   const int frames = 1 + b.u8() % 8;
   for (int f = 0; f < frames; ++f) {

@@ -8,7 +8,7 @@
 #include "draw/clip.h"
 #include "draw/pixel_format.h"
 #include "draw/primitives.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -2,7 +2,7 @@
 
 #include "draw/glyph_text.h"
 #include "draw/object_draw.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

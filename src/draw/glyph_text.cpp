@@ -8,10 +8,11 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/scene_resources.h"
-#include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
+
+int32_t g_systemFontSlot = 0;
 
 namespace {
 

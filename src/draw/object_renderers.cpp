@@ -10,7 +10,7 @@
 #include "draw/sprites.h"
 #include "engine/variables.h"
 #include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace elDraw {

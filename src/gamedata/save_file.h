@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/process_flags.h"
 #include "engine/object_record.h"
 
 namespace hv {
 
 class ByteReader;
 class ByteWriter;
-
-inline constexpr const char* kHandOverFileName = "hvrtemp.bin";
 
 // Byte offsets of the fixed part.
 constexpr size_t kSaveGlobalsOffset = 4;
@@ -32,15 +31,9 @@ constexpr size_t kMapHeaderBytes = 32;
 constexpr size_t kMapAttributeBytes = 4096;
 constexpr size_t kPadBlockBytes = 7 * 184;
 
-// Process-wide save state.  The save slot picks the file name; the save
-// request makes the frame loop write the slot's file at the end of the
-// frame, the load request makes it read the slot's file after the requested
-// scene has loaded.  The hand-over mark is set once "hvrtemp.bin" has been
-// written for a restart.
+// The save slot picks the file name of a save (the save and load requests
+// and the hand-over mark are in core/process_flags.h).
 extern int32_t g_saveSlot;
-extern bool g_saveRequest;
-extern bool g_loadRequest;
-extern bool g_handOverWritten;
 
 // The file name of a save: name when given, else the slot's name.
 std::string SaveFileName(const char* name);

@@ -3,14 +3,16 @@
 #include <cstdio>
 
 #include "engine/engine_state.h"
+#include "core/running_state.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_loader.h"
 #include "platform/window.h"
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
+#include "core/process_flags.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -23,12 +25,12 @@ void FinishSceneLoad() {
   h.createObjectFlats();
   h.restoreCarriedObjectData();
   h.applyColourKeys(g_eventTrailer.colourKey);
-  if (g_options.reload) {
-    if (h.loadSaveFile(kHandOverFile) != 1) {
+  if (g_running.reload) {
+    if (h.loadSaveFile(kHandOverFileName) != 1) {
       elSystem::ShowError(kHandOverReadFailed, "RunGameFrame");
       g_fatal = true;
     }
-    g_options.reload = false;
+    g_running.reload = false;
   } else if (*h.loadRequest) {
     if (h.loadSaveFile(nullptr) != 1) {
       elSystem::ShowError(kSaveReadFailed, "RunGameFrame");
@@ -38,24 +40,24 @@ void FinishSceneLoad() {
   }
   if (!g_fatal) {
     h.setSceneAreaClip();
-    g_options.loading = false;
-    g_options.scenePending = false;
+    g_running.loading = false;
+    g_running.scenePending = false;
   } else {
     h.shutdown();
-    g_options.scenePending = false;
+    g_running.scenePending = false;
   }
 }
 
 void LoadPendingScene() {
   ShellHooks& h = g_shellHooks;
-  g_options.loading = true;
+  g_running.loading = true;
   const int32_t r = LoadSceneStep();
   if (r == 0) {
     h.presentFrame();
   } else if (r < 0) {
-    g_options.scenePending = false;
+    g_running.scenePending = false;
     char message[256];
-    std::snprintf(message, sizeof message, kSceneLoadFailedFormat, static_cast<int>(g_options.scene));
+    std::snprintf(message, sizeof message, kSceneLoadFailedFormat, static_cast<int>(g_running.scene));
     elSystem::ShowError(message, "RunGameFrame");
     h.shutdown();
   } else {
@@ -72,8 +74,8 @@ void RunObjectPass() {
       h.processObjectsFrame();
       if (g_engine.screenBrightness != 0) {
         const EventDataTrailer& a = g_eventTrailer;
-        h.drawScreenBrightness(a.areaLeft + g_options.viewOffsetX, a.areaTop + g_options.viewOffsetY,
-                               a.areaRight + g_options.viewOffsetX, a.areaBottom + g_options.viewOffsetY);
+        h.drawScreenBrightness(a.areaLeft + g_running.viewOffsetX, a.areaTop + g_running.viewOffsetY,
+                               a.areaRight + g_running.viewOffsetX, a.areaBottom + g_running.viewOffsetY);
       }
       h.end3DScene();
     } else {
@@ -88,7 +90,7 @@ void RunObjectPass() {
 void PaceAndPresent() {
   ShellHooks& h = g_shellHooks;
   FramePacer& p = g_frameLoop.pacer;
-  const int32_t period = NextFramePeriod(p.phase60, g_options.vsyncMode, g_options.targetFps);
+  const int32_t period = NextFramePeriod(p.phase60, g_running.vsyncMode, g_options.targetFps);
   g_engine.sleepPeriod = period;
   if (g_engine.refresh == 0) return;
   if (!p.stamped) {
@@ -97,7 +99,7 @@ void PaceAndPresent() {
   }
   if (!h.frameSkipped()) {
     if (p.skipNextWait) p.skipNextWait = false;
-    else WaitFramePeriod(p.waitStamp, period, g_options.sleepMode, PacingClock{h.now, h.sleep});
+    else WaitFramePeriod(p.waitStamp, period, g_running.sleepMode, PacingClock{h.now, h.sleep});
     const uint32_t t = h.presentFrame();
     p.waitStamp = t;
     // A present that failed gives no time stamp: the next frame does not wait.
@@ -106,7 +108,7 @@ void PaceAndPresent() {
     p.skipNextWait = true;
   }
   UpdateFpsMeter(p, h.now(), g_engine.measuredFps);
-  if (g_engine.measuredFps > 65.0f && !g_options.noVsync) g_options.vsyncMode = 0;
+  if (g_engine.measuredFps > 65.0f && !g_options.noVsync) g_running.vsyncMode = 0;
 }
 
 void RunRunningFrame() {
@@ -127,8 +129,8 @@ void RunRunningFrame() {
     return;
   }
   if (g_engine.screenModeRequest > 0 || g_engine.colourRequest > 0) {
-    if (!g_options.loading && !*h.handOverWritten && !*h.runtimeReleased) {
-      if (h.writeSaveFile(kHandOverFile) == 1) *h.handOverWritten = true;
+    if (!g_running.loading && !*h.handOverWritten && !*h.runtimeReleased) {
+      if (h.writeSaveFile(kHandOverFileName) == 1) *h.handOverWritten = true;
     }
     h.restartWithOptions(g_engine.colourRequest, g_engine.screenModeRequest);
   }
@@ -137,7 +139,7 @@ void RunRunningFrame() {
 }  // namespace
 
 void RunGameFrame() {
-  if (g_options.scenePending) LoadPendingScene();
+  if (g_running.scenePending) LoadPendingScene();
   else RunRunningFrame();
 }
 

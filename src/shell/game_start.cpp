@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
@@ -12,17 +13,16 @@
 #include "platform/byte_reader.h"
 #include "platform/cp932.h"
 #include "platform/window.h"
-#include "shell/pad_record.h"
+#include "core/pad_record.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 
 FrameLoopState g_frameLoop;
-int32_t g_systemFontSlot = 0;
 
 void InitGame() {
   ShellHooks& h = g_shellHooks;
@@ -54,8 +54,8 @@ void InitGame() {
   h.loadSystemFont();
 
   if (g_fatal) return;
-  g_options.scenePending = true;
-  g_options.scene = 1;
+  g_running.scenePending = true;
+  g_running.scene = 1;
   *h.loadRequest = false;
   *h.saveRequest = false;
   g_engine.refresh = 1;
@@ -71,7 +71,7 @@ void InitGame() {
   if (const char* title = ProjectWindowTitle())
     platform::SetGameWindowTitle(platform::Cp932ToUtf8(std::string_view(title, strnlen(title, 128))));
   if (g_engine.usable3D) h.createOverlayFlat();
-  if (g_options.noVsync) g_options.vsyncMode = 0;
+  if (g_options.noVsync) g_running.vsyncMode = 0;
   h.pxtoneReady();
 }
 
@@ -98,7 +98,7 @@ void RunInitFrame() {
   }
   // A hand-over file that cannot be read ends the run here, before scene 1
   // would load only to fail the restore as well.
-  if (g_options.reload && !PickUpHandOverScene()) return;
+  if (g_running.reload && !PickUpHandOverScene()) return;
   f.runState = kRunStateRunning;
 }
 

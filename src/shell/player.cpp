@@ -1,4 +1,5 @@
 #include "shell/player.h"
+#include "core/running_state.h"
 
 #include <ctime>
 #include <string>
@@ -7,12 +8,12 @@
 #include "gamedata/scene_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
-#include "shell/input_queue.h"
+#include "core/input_queue.h"
 #include "shell/options.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "shell/window_mode.h"
 #include "sound/pxtone.h"
 
@@ -22,13 +23,13 @@ bool StartPlayer(int argc, const char* const* argv) {
   ShellHooks& h = g_shellHooks;
   if (argc > 0 && argv && argv[0]) platform::SetStartPath(argv[0]);
   g_commandLine = BuildCommandLine(argc, argv);
-  g_options.loading = true;
-  g_options.sReload = 0;
+  g_running.loading = true;
+  g_running.sReload = 0;
   const std::string exeDir = elSystem::GetExeDirectory();
   LoadPxtoneLibrary(exeDir);
 
   OptionOverrides overrides;
-  ParseOptions(g_commandLine.optionsText, g_options, overrides);
+  ParseOptions(g_commandLine.optionsText, g_options, g_running, overrides);
   LoadSceneFile(exeDir + "scene.scn");
 
   g_options.gameWidth = 640;
@@ -37,11 +38,11 @@ bool StartPlayer(int argc, const char* const* argv) {
   g_options.color32 = 0;
   SetAngleUnits(g_options.angle, 256);
   g_options.mode3D = 0;
-  g_options.viewOffsetX = g_options.viewOffsetY = 0;
+  g_running.viewOffsetX = g_running.viewOffsetY = 0;
   if (g_fatal) return false;
 
   if (!ApplyProjectSettings(g_options)) return false;
-  ApplyOptionOverrides(overrides, g_options);
+  ApplyOptionOverrides(overrides, g_options, g_running);
   if (!CheckGameSize(g_options)) return false;
 
   DesktopInfo desktop;
@@ -49,7 +50,7 @@ bool StartPlayer(int argc, const char* const* argv) {
   desktop.depth = elSystem::GetDesktopBitDepth();
   g_options.desktopDepth = desktop.depth;
   DecideWindowMode(g_options, desktop, AskFullScreenQuestion);
-  ApplyDisplayRules(g_options);
+  ApplyDisplayRules(g_options, g_running);
 
   if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
   h.seedRandom(static_cast<uint32_t>(std::time(nullptr)));

@@ -1,3 +1,4 @@
+#include "draw/glyph_text.h"
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
@@ -14,8 +15,8 @@
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_resources.h"
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
+#include "core/input_queue.h"
+#include "core/input_state.h"
 #include "shell/run_state.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"

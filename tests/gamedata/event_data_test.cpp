@@ -5,7 +5,7 @@
 
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/event_writer.h"
 #include "support/message_capture.h"
 #include "support/records.h"

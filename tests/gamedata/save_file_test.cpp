@@ -1,4 +1,5 @@
 #include "gamedata/save_file.h"
+#include "core/running_state.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,8 +12,8 @@
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
 #include "particles/emitter_arrays.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
+#include "core/pad_record.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
 #include "support/records.h"
 #include "support/save_writer.h"
@@ -78,8 +79,8 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_options = RuntimeOptions{};
-    g_options.loading = false;
-    g_options.scene = 3;
+    g_running.loading = false;
+    g_running.scene = 3;
     g_saveSlot = 0;
     g_saveRequest = g_loadRequest = false;
     g_handOverWritten = false;
@@ -125,7 +126,7 @@ class SaveFileTest : public ::testing::Test {
   // The image the live state must produce, built from the layout by hand.
   std::vector<uint8_t> ExpectedImage() {
     test::SaveSpec spec;
-    spec.scene = g_options.scene;
+    spec.scene = g_running.scene;
     std::copy(std::begin(GlobalVariables), std::end(GlobalVariables), spec.globals.begin());
     spec.header = g_eventHeader;
     spec.records.assign(g_objects.records.begin(), g_objects.records.end() - 1);
@@ -165,7 +166,7 @@ TEST_F(SaveFileTest, RoundTripRestoresEverythingKept) {
   const std::vector<uint8_t> cells = g_fakeMaps[0].cells;
 
   // Disturb every part of the live state.
-  g_options.scene = 9;
+  g_running.scene = 9;
   for (int32_t& g : GlobalVariables) g = -1;
   for (int i = 0; i < 5; ++i) g_objects.records[static_cast<size_t>(i)].set_b(0, 555);
   g_eventHeader.mainPassCount = 1;
@@ -177,7 +178,7 @@ TEST_F(SaveFileTest, RoundTripRestoresEverythingKept) {
   EmitterRing(1)[1] = Particle(9, 1, 1);
 
   ASSERT_EQ(LoadSaveFile("a.sav"), 1);
-  EXPECT_EQ(g_options.scene, 3);
+  EXPECT_EQ(g_running.scene, 3);
   for (int i = 0; i < kGlobalCount; ++i) EXPECT_EQ(GlobalVariables[i], 1000 + i);
   EXPECT_EQ(g_eventHeader.mainPassCount, 4);
   EXPECT_EQ(g_eventTrailer.areaRight, 640);
@@ -271,7 +272,7 @@ TEST_F(SaveFileTest, DamagedFixedPartIsRefusedUnchanged) {
     test::WriteBytes("bad.sav", c.bytes);
     EXPECT_EQ(LoadSaveFile("bad.sav"), 0) << c.what;
     EXPECT_EQ(GlobalVariables[0], 1000) << c.what;
-    EXPECT_EQ(g_options.scene, 3) << c.what;
+    EXPECT_EQ(g_running.scene, 3) << c.what;
     EXPECT_EQ(g_objects.count(), 5) << c.what;
     EXPECT_EQ(EmitterRing(1)[0].life, 5) << c.what;
   }
@@ -472,10 +473,10 @@ TEST_F(SaveFileTest, SlotNamesComeFromTheScenesSaveNameRecords) {
 }
 
 TEST_F(SaveFileTest, HandOverFileIsWrittenOnce) {
-  g_options.loading = true;
+  g_running.loading = true;
   WriteHandOverFile();
   EXPECT_FALSE(std::filesystem::exists(kHandOverFileName));
-  g_options.loading = false;
+  g_running.loading = false;
   g_runtimeReleased = true;
   WriteHandOverFile();
   EXPECT_FALSE(std::filesystem::exists(kHandOverFileName));

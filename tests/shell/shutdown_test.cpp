@@ -1,3 +1,4 @@
+#include "draw/glyph_text.h"
 #include "draw/blit.h"
 #include "draw/image_table.h"
 #include "shell/run_state.h"

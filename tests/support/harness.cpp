@@ -11,9 +11,9 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/event_data.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/temp_files.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 

@@ -10,7 +10,7 @@
 #include "engine/object_record.h"
 #include "engine/object_table.h"
 #include "particles/emitter_arrays.h"
-#include "shell/pad_record.h"
+#include "core/pad_record.h"
 #include "support/temp_files.h"
 
 namespace hv::test {

@@ -6,8 +6,8 @@
 #include "engine/variables.h"
 #include "platform/input.h"
 #include "sdl_input_fixture.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv::test {
 namespace {

@@ -1,5 +1,6 @@
 // Process-wide settings fixed at start from the command line and the
-// project settings, read by every subsystem.
+// project settings, read by every subsystem.  What programs change while the
+// game runs is in core/running_state.h.
 #pragma once
 
 #include <cstdint>
@@ -30,31 +31,19 @@ struct RuntimeOptions {
   int32_t clientHeight = 0;
   int32_t presentWidth = 0;  // 0 = the game size
   int32_t presentHeight = 0;
-  int32_t vsyncMode = 1;  // 0 none, 1 vertical blank, 2 scan-line wait, 3 compositor flush
   // The compositor flush of vertical-sync mode 3 was found at start.  There is
   // none here; the flag keeps the rules that depend on it testable.
   bool compositorFlushFound = false;
-  int32_t sleepMode = 1;  // 1 Sleep per frame, 0 Sleep(0) polling, -1 busy wait
   int32_t targetFps = 60;
   bool keepRunning = false;
   int32_t windowModeOption = 0;  // 0 none, 1 full, 2 window, 3 w2, 4 w3, 5 w4, 6 wh, 7 wq
   int32_t colorOption = 0;       // 0 none, 1 16-bit, 2 32-bit
-  bool syncOptionGiven = false;
   bool noVsync = false;
-  float soundVolumeFactor = 0.9f;
-  float mediaVolumeFactor = 0.9f;
   int32_t soundVolumePercent = 90;  // the "-vs" number as given, passed on by a restart
   int32_t mediaVolumePercent = 90;  // the "-va" number as given
-  int32_t viewOffsetX = 0;
-  int32_t viewOffsetY = 0;
   AngleUnits angle;
-  bool reload = false;
-  int32_t sReload = 0;
   int32_t desktopDepth = 16;
-  bool loading = true;
   bool no3D = false;
-  int32_t scene = 0;          // sScene: the current scene number
-  bool scenePending = false;  // a change to scene is pending
 };
 
 extern RuntimeOptions g_options;

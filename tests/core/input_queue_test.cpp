@@ -4,8 +4,8 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "sdl_input_fixture.h"
-#include "shell/input_queue.h"
-#include "shell/runtime_options.h"
+#include "core/input_queue.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/system.h"
+#include "core/system.h"
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace hv {
 

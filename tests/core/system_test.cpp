@@ -3,8 +3,8 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
-#include "shell/frame_clock.h"
-#include "shell/system.h"
+#include "core/frame_clock.h"
+#include "core/system.h"
 #include "support/message_capture.h"
 
 namespace hv {

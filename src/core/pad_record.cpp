@@ -1,4 +1,4 @@
-#include "shell/pad_record.h"
+#include "core/pad_record.h"
 
 #include <cstddef>
 

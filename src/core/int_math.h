@@ -1,3 +1,5 @@
+// The integer helpers every subsystem uses.
+//
 // 32-bit integer arithmetic with the processor's wrap-around results and no
 // traps: event programs add, multiply, divide and shift whatever numbers a
 // game stores, so every operation on data-driven integers goes through here.
@@ -41,6 +43,30 @@ inline int32_t ShiftLeft32(int32_t v, int32_t count) {
 }
 inline int32_t ShiftRightArith32(int32_t v, int32_t count) {
   return v >> (static_cast<uint32_t>(count) & 31u);
+}
+
+// x86 truncation toward zero: values outside the int32 range and NaN give
+// INT32_MIN, as the conversion instruction does.  Never a bare cast on data.
+// On x86-64 the instruction itself runs (as inline assembly, since compilers
+// fold the intrinsic with other rules); elsewhere the same rule by hand.
+inline int32_t TruncToInt(double v) {
+#if defined(__x86_64__)
+  int32_t r;
+  __asm__("cvttsd2si %1, %0" : "=r"(r) : "x"(v));
+  return r;
+#else
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(v);
+#endif
+}
+inline int32_t TruncToInt(float v) {
+#if defined(__x86_64__)
+  int32_t r;
+  __asm__("cvttss2si %1, %0" : "=r"(r) : "x"(v));
+  return r;
+#else
+  return TruncToInt(static_cast<double>(v));
+#endif
 }
 
 }  // namespace hv

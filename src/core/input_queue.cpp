@@ -1,11 +1,11 @@
-#include "shell/input_queue.h"
+#include "core/input_queue.h"
 
-#include "engine/variables.h"
+#include "core/int_math.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "shell/input_state.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/input_state.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -222,6 +222,7 @@ void ResetJoysticks() { platform::PollJoysticks(); }
 void SetActivationHook(ActivationHook hook) { Input().activationHook = hook; }
 
 }  // namespace elSystem
+
 
 void SetVarMouseClip(float value) {
   if (TruncToInt(value) != 0) elSystem::ClipCursorToScreen();

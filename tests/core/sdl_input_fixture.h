@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_queue.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv::test {
 

@@ -1,8 +1,8 @@
-#include "shell/input_state.h"
+#include "core/input_state.h"
 
 #include "platform/input.h"
-#include "shell/input_queue.h"
-#include "shell/pad_record.h"
+#include "core/input_queue.h"
+#include "core/pad_record.h"
 
 namespace hv {
 
