@@ -6,7 +6,6 @@
 
 namespace hv {
 
-DrawKindRenderer DrawKindTable[kDrawKindCount] = {};
 bool g_d3dUsable = false;
 
 namespace elDraw {

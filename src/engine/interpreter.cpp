@@ -1,6 +1,6 @@
 #include "engine/interpreter.h"
 
-#include "commands/command_table.h"
+#include "engine/dispatch_tables.h"
 #include "engine/object_table.h"
 
 namespace hv {

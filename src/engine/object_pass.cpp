@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "draw/draw_kinds.h"
+#include "engine/dispatch_tables.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
 #include "platform/clock.h"

@@ -1,7 +1,8 @@
-// Object commands: starting values of an object.
-#include "commands/handlers.h"
-#include "commands/operands.h"
+// Object initialisation: the starting values of an object's working fields.
+#include "engine/object_init.h"
+
 #include "engine/cell_layout.h"
+#include "engine/object_table.h"
 
 namespace hv {
 
@@ -10,7 +11,7 @@ namespace hv {
 // and the source rectangle.  State, kind, parent, cActEvt, move angle and
 // speed, dAngle and the user variables are left alone.
 void CmdInitObject(int32_t obj, int32_t, int32_t, int32_t, int32_t) {
-  ObjectRecord* rp = RecordAt(obj);
+  ObjectRecord* rp = g_objects.at(obj);
   if (!rp) return;
   ObjectRecord& r = *rp;
 
@@ -29,7 +30,7 @@ void CmdInitObject(int32_t obj, int32_t, int32_t, int32_t, int32_t) {
 
   r.set_cPtNPoi(0);
   if (r.cPthEvt() != 0) {
-    if (const ObjectRecord* path = RecordAt(r.cPthEvt()))
+    if (const ObjectRecord* path = g_objects.at(r.cPthEvt()))
       r.set_cPtNSpd(path->pathPoint(0).op == 13 ? 0.0f : path->f(pathf::initialSpeed));
   }
   r.set_cPtWait(0);
