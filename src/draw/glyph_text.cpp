@@ -7,7 +7,7 @@
 #include "draw/int_format.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "core/runtime_options.h"
 
 namespace hv {

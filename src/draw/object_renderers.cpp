@@ -9,7 +9,7 @@
 #include "draw/screen.h"
 #include "draw/sprites.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "core/runtime_options.h"
 
 namespace hv {

@@ -152,8 +152,8 @@ int Screen() {
   g_screen.backBuffer = g_backBufferSurface.get();
 
   // The window's picture.  Without a window (headless) presents show nothing.
-  if (SDL_Window* window = platform::GameWindow()) {
-    if (!platform::OpenDisplay(window, w, h, g_screen.format, g_running.vsyncMode >= 1 && g_running.vsyncMode <= 3))
+  if (platform::HasGameWindow()) {
+    if (!platform::OpenGameWindowDisplay(w, h, g_screen.format, g_running.vsyncMode >= 1 && g_running.vsyncMode <= 3))
       return Fail("表画面が生成できません");
   }
 

@@ -8,13 +8,13 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
 #include "core/pad_record.h"
 #include "core/runtime_options.h"
-#include "shell/shutdown.h"
+#include "core/process_flags.h"
 
 namespace hv {
 

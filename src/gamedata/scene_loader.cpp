@@ -18,7 +18,6 @@
 
 namespace hv {
 
-SceneResources g_sceneResources;
 SceneLoaderState g_sceneLoader;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
 #include "core/input_state.h"
 #include "core/pad_record.h"

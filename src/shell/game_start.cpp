@@ -9,7 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/byte_reader.h"
 #include "platform/cp932.h"
 #include "platform/window.h"

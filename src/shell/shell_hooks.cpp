@@ -14,7 +14,7 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "core/input_queue.h"
 #include "core/input_state.h"
 #include "shell/run_state.h"
@@ -54,7 +54,7 @@ void MergeMouseFlags() {
   MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
                         g_window.leftDoubleClick, g_window.rightDoubleClick);
 }
-void ReadyPxtone() { PxtoneReady(platform::GameWindow()); }
+void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
 void FillVariables() {
   FillVariableGetterTable();
   FillVariableSetterTable();

@@ -16,7 +16,7 @@
 #include "draw/clip.h"
 #include "draw/image_table.h"
 #include "draw/pixel_format.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "draw/screen.h"
 #include "platform/surface.h"
 #include "core/runtime_options.h"
