@@ -16,6 +16,8 @@ namespace elDraw {
 // renderers, with the 3D renderers where the 3D device is usable.
 void FillDrawKindTable32();
 void FillDrawKindTable16();
+// The draw family's one fill at game start: one of the two above.
+void FillDrawTables(bool color32);
 // Fills the table for one configuration: 3D usable, 3D mode (1 = the 3D
 // renderers replace the software ones), 32-bit or 16-bit pixels.
 void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32);

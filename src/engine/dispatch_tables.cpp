@@ -1,5 +1,9 @@
 #include "engine/dispatch_tables.h"
 
+#include "engine/move_modes.h"
+#include "engine/object_pass.h"
+#include "engine/variables.h"
+
 namespace hv {
 
 void CmdNop(int32_t, int32_t, int32_t, int32_t, int32_t) {}
@@ -14,5 +18,12 @@ CommandHandler CommandTable[kCommandCount] = {};
 }();
 
 DrawKindRenderer DrawKindTable[kDrawKindCount] = {};
+
+void FillEngineTables() {
+  FillObjectKindTable();
+  FillMoveModeTable();
+  FillVariableGetterTable();
+  FillVariableSetterTable();
+}
 
 }  // namespace hv

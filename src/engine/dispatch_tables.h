@@ -40,4 +40,8 @@ inline void DrawObjectKind(int32_t k, int32_t obj) {
   if (k >= 0 && k < kDrawKindCount && DrawKindTable[k]) DrawKindTable[k](obj);
 }
 
+// The engine's own rows: the object-kind and move-mode tables and the
+// variable getters and setters.
+void FillEngineTables();
+
 }  // namespace hv

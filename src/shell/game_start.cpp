@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_table.h"
 #include "core/running_state.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
@@ -14,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/window.h"
 #include "core/pad_record.h"
+#include "shell/process_state.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
 #include "core/runtime_options.h"
@@ -26,27 +26,12 @@ FrameLoopState g_frameLoop;
 
 void InitGame() {
   ShellHooks& h = g_shellHooks;
-  g_fatal = false;
-  g_frameLoop.screenFailed = false;
-  g_sceneResources = SceneResources{};
-  g_objects.clear();
+  ResetGameState();
 
   g_engine.recordingSeed = 1;
   h.seedRandom(1);
 
-  h.fillObjectKindTable();
-  if (g_options.color32) {
-    h.fillDrawKindTable32();
-    h.fillParticleDrawTable32();
-  } else {
-    h.fillDrawKindTable16();
-    h.fillParticleDrawTable16();
-  }
-  h.fillMoveModeTable();
-  FillCommandTable();
-  h.fillMapDrawTable();
-  h.fillVariableTables();
-  h.fillParticleMotionTable();
+  FillDispatchTables(g_options.color32 != 0);
 
   BuildAllMathTables();
 

@@ -55,10 +55,6 @@ void MergeMouseFlags() {
                         g_window.leftDoubleClick, g_window.rightDoubleClick);
 }
 void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
-void FillVariables() {
-  FillVariableGetterTable();
-  FillVariableSetterTable();
-}
 bool FrameSkipped() { return g_frameSkip; }
 void ResetFrameSkipMode() { g_frameSkipMode = 0; }
 void ClearGlobals() {
@@ -81,16 +77,6 @@ ShellHooks g_shellHooks = {
     CreateWorkSurface,
     LoadSystemFont,
     ResetDrawColour,
-
-    FillObjectKindTable,
-    FillMoveModeTable,
-    FillVariables,
-    elDraw::FillDrawKindTable32,
-    elDraw::FillDrawKindTable16,
-    Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
-    Nothing,                     // fillParticleDrawTable32
-    Nothing,                     // fillParticleDrawTable16
-    Nothing,                     // fillParticleMotionTable
 
     SeedRandom,
     ProcessObjectsFrame,

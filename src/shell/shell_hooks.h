@@ -28,17 +28,6 @@ struct ShellHooks {
   void (*loadSystemFont)();          // the "SYSFONT" slot := elDraw::LoadObject("SYSFONT", 2)
   void (*resetDrawColour)();         // the draw colour of the drawing commands := 0
 
-  // Dispatch tables
-  void (*fillObjectKindTable)();     // FillObjectKindTable
-  void (*fillMoveModeTable)();       // FillMoveModeTable
-  void (*fillVariableTables)();      // FillVariableGetterTable, FillVariableSetterTable
-  void (*fillDrawKindTable32)();     // elDraw::FillDrawKindTable32
-  void (*fillDrawKindTable16)();     // elDraw::FillDrawKindTable16
-  void (*fillMapDrawTable)();        // elDraw::FillMapDrawTable
-  void (*fillParticleDrawTable32)(); // FillParticleDrawTable32
-  void (*fillParticleDrawTable16)(); // FillParticleDrawTable16
-  void (*fillParticleMotionTable)(); // FillParticleMotionTable
-
   // Engine core
   void (*seedRandom)(uint32_t seed);  // SeedRandom
   void (*processObjectsFrame)();      // ProcessObjectsFrame
