@@ -35,10 +35,9 @@ enum : int32_t {
 class SaveSlotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The harness has reset the process state: save slot 0, no requests.
     g_running.loading = false;
     g_running.scene = 2;
-    g_saveSlot = 0;
-    g_saveRequest = g_loadRequest = false;
   }
   void TearDown() override { FreeEmitterArrays(); }
 

@@ -17,6 +17,7 @@
 #include "shell/shutdown.h"
 #include "support/records.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -78,13 +79,9 @@ ParticleRecord Particle(int32_t life, float x, float y) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
+    ResetProcessState();
     g_running.loading = false;
     g_running.scene = 3;
-    g_saveSlot = 0;
-    g_saveRequest = g_loadRequest = false;
-    g_handOverWritten = false;
-    g_runtimeReleased = false;
     g_sceneTable.clear();
     g_fakeMaps.clear();
     g_saveMapHooks = SaveMapHooks{FakeMapCount, FakeMapAt};

@@ -20,6 +20,7 @@
 #include "support/message_capture.h"
 #include "support/records.h"
 #include "support/temp_files.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -115,13 +116,11 @@ class FrameLoopTest : public ::testing::Test {
     g_saveRequest = g_loadRequest = g_handOver = g_released = false;
     g_loadSaveResult = g_writeSaveResult = 1;
     g_3dTested = false;
-    g_options = RuntimeOptions{};
-    g_engine = EngineState{};
+    ResetProcessState();
     g_frameLoop = FrameLoopState{};
     g_frameLoop.runState = kRunStateStartUp;
     g_sceneLoader = SceneLoaderState{};
     g_sceneTable = {Rec(0, 10100, "640"), Rec(1, 600, "a.evt"), Rec(2, 600, "b.evt")};
-    g_fatal = false;
   }
   void TearDown() override {
     g_shellHooks = savedShell_;

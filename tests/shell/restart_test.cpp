@@ -18,6 +18,7 @@
 #include "shell/window_proc.h"
 #include "support/records.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -38,15 +39,10 @@ bool CaptureExec(const std::string& program, const Args& args) {
 class RestartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
+    ResetProcessState();
     g_running.loading = false;
     g_running.scene = 2;
     g_options.fullScreen = 0;
-    g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
-    g_frameLoop.screenFailed = false;
-    g_closingStage = 0;
-    g_fatal = false;
     g_shutdowns = 0;
     g_releaseHooks = ReleaseHooks{};
     g_releaseHooks.releaseScreen = CountShutdown;

@@ -20,6 +20,7 @@
 #include "core/runtime_options.h"
 #include "shell/shutdown.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -67,16 +68,12 @@ WindowEvent Mouse(WindowEventKind kind, MouseButton button, uint8_t clicks, int3
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
+    ResetProcessState();
     g_running.loading = false;
     g_options.fullScreen = 0;
     g_running.scene = 1;
     g_window = WindowValues{};
     g_systemKeyFlag = true;
-    g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
-    g_frameLoop.screenFailed = false;
-    g_closingStage = 0;
     g_calls.clear();
     g_releaseHooks = ReleaseHooks{};
     g_releaseHooks.releaseScreen = Released;
