@@ -239,9 +239,19 @@ int LoadSaveImage(std::span<const uint8_t> image) {
   return 1;
 }
 
-void WriteHandOverFile() {
-  if (g_running.loading || g_handOverWritten || g_runtimeReleased) return;
-  if (WriteSaveFile(kHandOverFileName) == 1) g_handOverWritten = true;
+bool WriteHandOverFile(int (*write)(const char* name)) {
+  if (g_handOverWritten) return true;
+  if (g_running.loading || g_runtimeReleased) return false;
+  if (write(kHandOverFileName) != 1) return false;
+  g_handOverWritten = true;
+  return true;
+}
+
+bool ReadHandOverScene(int32_t& scene) {
+  std::vector<uint8_t> image;
+  if (!ReadWholeFile(SaveFilePath(SaveFileName(kHandOverFileName)), image)) return false;
+  ByteReader r(image);
+  return r.i32(scene);
 }
 
 }  // namespace hv

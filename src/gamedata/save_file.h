@@ -50,9 +50,15 @@ int WriteSaveFile(const char* name = nullptr);
 int LoadSaveFile(const char* name = nullptr);
 // The same from a file image.
 int LoadSaveImage(std::span<const uint8_t> image);
-// Writes "hvrtemp.bin" once, unless a scene is loading or the runtime has
-// been released.
-void WriteHandOverFile();
+// The one write of the hand-over file (kHandOverFileName) for a restart:
+// through write (the save writer; the frame loop passes its test seam),
+// once, and not while a scene is loading or after the runtime has been
+// released.  True when the file has been written, now or before.
+bool WriteHandOverFile(int (*write)(const char* name) = WriteSaveFile);
+// Reads the scene number a restart stored first in the hand-over file,
+// through the same name resolution as the write; false when the file cannot
+// be read or is shorter than the number.
+bool ReadHandOverScene(int32_t& scene);
 
 // The whole state as a save file image.
 std::vector<uint8_t> BuildSaveImage();

@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "core/running_state.h"
 #include "engine/object_table.h"
+#include "gamedata/save_file.h"
 #include "gamedata/scene_loader.h"
 #include "platform/window.h"
 #include "core/frame_clock.h"
@@ -31,12 +32,12 @@ void FinishSceneLoad() {
       g_fatal = true;
     }
     g_running.reload = false;
-  } else if (*h.loadRequest) {
+  } else if (g_loadRequest) {
     if (h.loadSaveFile(nullptr) != 1) {
       elSystem::ShowError(kSaveReadFailed, "RunGameFrame");
       g_fatal = true;
     }
-    *h.loadRequest = false;
+    g_loadRequest = false;
   }
   if (!g_fatal) {
     h.setSceneAreaClip();
@@ -115,12 +116,12 @@ void RunRunningFrame() {
   ShellHooks& h = g_shellHooks;
   h.mergeMouseFlags();
   h.drainInput();
-  if (!*h.handOverWritten) {
+  if (!g_handOverWritten) {
     RunObjectPass();
     h.clearFrameInput();
-    if (*h.saveRequest) {
+    if (g_saveRequest) {
       h.writeSaveFile(nullptr);
-      *h.saveRequest = false;
+      g_saveRequest = false;
     }
   }
   PaceAndPresent();
@@ -129,9 +130,7 @@ void RunRunningFrame() {
     return;
   }
   if (g_engine.screenModeRequest > 0 || g_engine.colourRequest > 0) {
-    if (!g_running.loading && !*h.handOverWritten && !*h.runtimeReleased) {
-      if (h.writeSaveFile(kHandOverFileName) == 1) *h.handOverWritten = true;
-    }
+    WriteHandOverFile(h.writeSaveFile);
     h.restartWithOptions(g_engine.colourRequest, g_engine.screenModeRequest);
   }
 }

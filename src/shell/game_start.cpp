@@ -16,6 +16,7 @@
 #include "shell/process_state.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
+#include "core/process_flags.h"
 #include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
@@ -41,8 +42,8 @@ void InitGame() {
   if (g_fatal) return;
   g_running.scenePending = true;
   g_running.scene = 1;
-  *h.loadRequest = false;
-  *h.saveRequest = false;
+  g_loadRequest = false;
+  g_saveRequest = false;
   g_engine.refresh = 1;
   h.resetFrameSkipMode();
   g_engine.loadingLine = 0;

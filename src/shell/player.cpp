@@ -11,6 +11,7 @@
 #include "core/input_queue.h"
 #include "shell/options.h"
 #include "shell/run_state.h"
+#include "core/process_flags.h"
 #include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
@@ -73,7 +74,7 @@ void DispatchWindowEvent(const platform::WindowEvent& ev) {
   using K = platform::WindowEventKind;
   switch (ev.kind) {
     case K::Close: {
-      int32_t& stage = *h.closingStage;
+      int32_t& stage = g_closingStage;
       if (stage == 0) {
         stage = 1;
         h.shutdownRuntime();

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "core/runtime_options.h"
+#include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "shell/shutdown.h"
 #include "core/system.h"
@@ -120,11 +121,7 @@ std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMod
 
 void RestartWithOptions(int32_t colour, int32_t windowMode) {
   if (g_restartStarted) return;
-  if (!g_handOverWritten) {
-    if (g_running.loading || g_runtimeReleased) return;
-    if (WriteSaveFile(kHandOverFileName) != 1) return;
-    g_handOverWritten = true;
-  }
+  if (!WriteHandOverFile()) return;
   g_pendingArgs = BuildRestartArguments(colour, windowMode);
   g_restartStarted = true;
   ShutdownPlayer();
@@ -145,18 +142,13 @@ bool ExecPendingRestart() {
 }
 
 bool PickUpHandOverScene() {
-  FILE* f = std::fopen(kHandOverFileName, "rb");
-  uint8_t b[4];
-  const bool read = f && std::fread(b, 1, 4, f) == 4;
-  if (f) std::fclose(f);
-  if (!read) {
+  int32_t scene = 0;
+  if (!ReadHandOverScene(scene)) {
     g_fatal = true;
-    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunInitFrame");
+    elSystem::ShowError(kHandOverReadFailed, "RunInitFrame");
     g_shellHooks.shutdown();
     return false;
   }
-  int32_t scene;
-  std::memcpy(&scene, b, 4);
   if (scene > 0) {
     g_running.scene = scene;
     g_running.scenePending = true;

@@ -106,11 +106,6 @@ ShellHooks g_shellHooks = {
     Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
     LoadSaveFile,
     WriteSaveFile,
-    &g_saveRequest,
-    &g_loadRequest,
-    &g_handOverWritten,
-    &g_runtimeReleased,
-    &g_closingStage,
     RestartWithOptions,
     ShutdownPlayer,     // shutdown
     ShutdownRuntime,    // shutdownRuntime

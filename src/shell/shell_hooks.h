@@ -63,11 +63,6 @@ struct ShellHooks {
   void (*restoreCarriedObjectData)();        // RestoreCarriedObjectData
   int (*loadSaveFile)(const char* name);     // LoadSaveFile; nullptr = the requested slot
   int (*writeSaveFile)(const char* name);    // WriteSaveFile; nullptr = the requested slot
-  bool* saveRequest;                          // a save is to be written after this frame's pass
-  bool* loadRequest;                          // a save slot is to be restored once the scene has loaded
-  bool* handOverWritten;                      // "hvrtemp.bin" has been written for a restart
-  bool* runtimeReleased;                      // the first shutdown stage has run
-  int32_t* closingStage;                      // 0 open, 1 closed by the user, 2 shut down
   void (*restartWithOptions)(int32_t colour, int32_t windowMode);  // RestartWithOptions
   void (*shutdown)();                         // ReleaseRuntime, then ShutdownRuntime
   int (*shutdownRuntime)();                   // ShutdownRuntime (the second stage)

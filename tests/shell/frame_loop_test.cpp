@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "core/process_flags.h"
 #include "core/running_state.h"
 #include "commands/handlers.h"
 #include "engine/angles.h"
@@ -29,8 +30,6 @@ std::vector<std::string> g_log;
 uint32_t g_now = 0;
 std::vector<uint32_t> g_sleeps;
 bool g_skip = false;
-bool g_saveRequest = false, g_loadRequest = false, g_handOver = false, g_released = false;
-int32_t g_closing = 0;
 int g_loadSaveResult = 1, g_writeSaveResult = 1;
 
 uint32_t Now() { return g_now; }
@@ -102,18 +101,12 @@ class FrameLoopTest : public ::testing::Test {
     h.test3DDevice = Test3D;
     h.drainInput = Drain;
     h.pxtoneReady = Nothing;
-    h.saveRequest = &g_saveRequest;
-    h.loadRequest = &g_loadRequest;
-    h.handOverWritten = &g_handOver;
-    h.runtimeReleased = &g_released;
-    h.closingStage = &g_closing;
     g_sceneLoaderHooks.loadEventDataFile = LoadEvents;
     g_sceneLoaderHooks.loadIncludeEvents = Nothing;
     g_log.clear();
     g_sleeps.clear();
     g_now = 1000;
     g_skip = false;
-    g_saveRequest = g_loadRequest = g_handOver = g_released = false;
     g_loadSaveResult = g_writeSaveResult = 1;
     g_3dTested = false;
     ResetProcessState();
@@ -300,7 +293,7 @@ TEST_F(FrameLoopTest, AScreenModeRequestWritesTheHandOverFileThenRestarts) {
   g_engine.screenModeRequest = 3;
   RunGameFrame();
   EXPECT_EQ(g_log, (std::vector<std::string>{"drain", "pass", "present", "write hvrtemp.bin", "restart 0 3"}));
-  EXPECT_TRUE(g_handOver);
+  EXPECT_TRUE(g_handOverWritten);
   // Once the hand-over file exists no object pass runs and it is not written again.
   g_log.clear();
   g_engine.screenModeRequest = 0;

@@ -238,6 +238,26 @@ TEST_F(RestartTest, RestartedProcessPicksUpTheStoredScene) {
   EXPECT_FALSE(g_running.scenePending);
 }
 
+// In a folder that already holds the hand-over file under another case, the
+// restart overwrites that file (names resolve without regard to case), and
+// the restarted process reads the same file back.
+TEST_F(RestartTest, HandOverIsReadByTheNameItWasWrittenBy) {
+  test::WriteBytes("HVRTEMP.BIN", test::GlobalsOnlyImage(2, {}));
+  g_running.scene = 6;
+  RestartWithOptions(0, 2);
+  ASSERT_TRUE(RestartPending());
+  ASSERT_FALSE(std::filesystem::exists("hvrtemp.bin"));
+  EXPECT_EQ(test::ReadFileBytes("HVRTEMP.BIN"), BuildSaveImage());
+
+  g_fatal = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
+  EXPECT_TRUE(PickUpHandOverScene());
+  EXPECT_FALSE(g_fatal);
+  EXPECT_EQ(g_running.scene, 6);
+  EXPECT_TRUE(g_running.scenePending);
+}
+
 // A hand-over file that cannot be read ends the run at once.
 TEST_F(RestartTest, UnreadableHandOverFileShutsDownAtOnce) {
   std::vector<platform::ShownMessage> shown;
