@@ -24,26 +24,9 @@ namespace {
 
 using test::SavedMap;
 
-// A live map list for the save blocks, served through the hooks.
-struct FakeMap {
-  int32_t header[8]{};
-  std::vector<uint8_t> cells;
-  int32_t flag = 0;
-  std::vector<uint8_t> table = std::vector<uint8_t>(kMapAttributeBytes, 0);
-};
-std::vector<FakeMap> g_fakeMaps;
-
-int32_t FakeMapCount() { return static_cast<int32_t>(g_fakeMaps.size()); }
-bool FakeMapAt(int32_t i, SaveMapView& v) {
-  if (i < 0 || i >= FakeMapCount()) return false;
-  FakeMap& m = g_fakeMaps[static_cast<size_t>(i)];
-  std::memcpy(v.header, m.header, sizeof v.header);
-  v.cells = m.cells.data();
-  v.cellCount = m.cells.size();
-  v.attributeFlag = &m.flag;
-  v.attributes = m.table.data();
-  return true;
-}
+// The live map list for the save blocks, served through the hooks.
+using test::FakeMap;
+std::vector<FakeMap>& g_fakeMaps = test::FakeMaps();
 
 FakeMap MakeMap(int32_t w, int32_t h, int32_t image, uint8_t fill) {
   FakeMap m;
@@ -84,7 +67,7 @@ class SaveFileTest : public ::testing::Test {
     g_running.scene = 3;
     g_sceneTable.clear();
     g_fakeMaps.clear();
-    g_saveMapHooks = SaveMapHooks{FakeMapCount, FakeMapAt};
+    test::InstallFakeMaps();
     std::memset(g_pads, 0, sizeof g_pads);
     for (int i = 0; i < kGlobalCount; ++i) GlobalVariables[i] = 1000 + i;
     // A scene of five records: a plain object, a running emitter (3 particles,
