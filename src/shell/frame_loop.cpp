@@ -14,6 +14,11 @@
 #include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
+#include "draw/blit.h"
+#include "draw/screen.h"
+#include "shell/window_proc.h"
+#include "core/input_state.h"
+#include "core/input_queue.h"
 
 namespace hv {
 
@@ -68,7 +73,7 @@ void LoadPendingScene() {
 
 void RunObjectPass() {
   ShellHooks& h = g_shellHooks;
-  h.clearScreenBlack();
+  elDraw::ClearScreenBlack();
   if (g_engine.usable3D) {
     h.clear3DViewport();
     if (h.begin3DScene()) {
@@ -114,11 +119,12 @@ void PaceAndPresent() {
 
 void RunRunningFrame() {
   ShellHooks& h = g_shellHooks;
-  h.mergeMouseFlags();
+  MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
+                        g_window.leftDoubleClick, g_window.rightDoubleClick);
   h.drainInput();
   if (!g_handOverWritten) {
     RunObjectPass();
-    h.clearFrameInput();
+    ClearFrameInputFlags();
     if (g_saveRequest) {
       h.writeSaveFile(nullptr);
       g_saveRequest = false;
@@ -148,11 +154,11 @@ void RunFrameStep() {
   const uint32_t now = h.now();
   g_frameTime = static_cast<float>((now - g_frameClock) / 1000.0);
   g_frameClock = now;
-  h.pollInput();
+  elSystem::PollInput();
   f.frameStart = h.now();
   if (f.runState == kRunStateStartUp) RunInitFrame();
   else if (f.runState == kRunStateRunning) RunGameFrame();
-  h.clearWindowClickFlags();
+  ClearMouseClicks();
   if (!g_options.fullScreen && platform::HasGameWindow()) {
     const bool inside = platform::CursorInsideClient();
     if (inside && !f.cursorHidden) {

@@ -20,6 +20,15 @@
 #include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
+#include "engine/random.h"
+#include "draw/blit.h"
+#include "draw/screen.h"
+#include "draw/image_table.h"
+#include "draw/glyph_text.h"
+#include "engine/object_pass.h"
+#include "draw/primitives.h"
+#include "core/input_state.h"
+#include "engine/variables.h"
 
 namespace hv {
 
@@ -30,14 +39,14 @@ void InitGame() {
   ResetGameState();
 
   g_engine.recordingSeed = 1;
-  h.seedRandom(1);
+  SeedRandom(1);
 
   FillDispatchTables(g_options.color32 != 0);
 
   BuildAllMathTables();
 
-  h.createWorkSurface();
-  h.loadSystemFont();
+  elDraw::CreateWorkSurface();
+  g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2);
 
   if (g_fatal) return;
   g_running.scenePending = true;
@@ -45,15 +54,15 @@ void InitGame() {
   g_loadRequest = false;
   g_saveRequest = false;
   g_engine.refresh = 1;
-  h.resetFrameSkipMode();
+  g_frameSkipMode = 0;
   g_engine.loadingLine = 0;
   g_engine.screenBrightness = 0;
   g_engine.hitMargin = 0.999f;
-  h.resetDrawColour();
+  g_drawColor = 0;
   g_engine.sleepPeriod = 13;
-  h.clearFrameInput();
+  ClearFrameInputFlags();
   ResetPadsForGameStart();
-  h.clearGlobals();
+  for (int32_t& g : GlobalVariables) g = 0;
   if (const char* title = ProjectWindowTitle())
     platform::SetGameWindowTitle(platform::Cp932ToUtf8(std::string_view(title, strnlen(title, 128))));
   if (g_engine.usable3D) h.createOverlayFlat();
@@ -72,7 +81,7 @@ void RunInitFrame() {
       g_engine.usable3D = 0;
     }
     InitGame();
-    h.clearScreenBlack();
+    elDraw::ClearScreenBlack();
     h.presentFrame();
     if (g_fatal) h.shutdown();
     f.firstRunDone = true;

@@ -17,6 +17,9 @@
 #include "core/system.h"
 #include "shell/window_mode.h"
 #include "sound/pxtone.h"
+#include "engine/random.h"
+#include "shell/shutdown.h"
+#include "shell/window_proc.h"
 
 namespace hv {
 
@@ -54,12 +57,12 @@ bool StartPlayer(int argc, const char* const* argv) {
   ApplyDisplayRules(g_options, g_running);
 
   if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
-  h.seedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
   // The screen set-up runs the input layer's start-up stages.
   g_startupStages.initSystem = [] { elSystem::Init(); };
   g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
-  if (h.screenSetUp() != 1) {
+  if (elDraw::Screen() != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;
   }
@@ -77,36 +80,36 @@ void DispatchWindowEvent(const platform::WindowEvent& ev) {
       int32_t& stage = g_closingStage;
       if (stage == 0) {
         stage = 1;
-        h.shutdownRuntime();
+        ShutdownRuntime();
       } else if (stage == 1) {
-        h.shutdownRuntime();
+        ShutdownRuntime();
       }
       platform::DestroyGameWindow();
       platform::PostQuit();
       break;
     }
     case K::Minimised:
-      h.setInputActive(0);
+      elSystem::SetInputActive(0);
       f.minimised = true;
       break;
     case K::Restored: f.minimised = false; break;
     case K::FocusGained:
       f.active = true;
-      h.setInputActive(1);
+      elSystem::SetInputActive(1);
       elSystem::ResetFrameClock();
       break;
     case K::FocusLost:
       f.active = false;
-      h.setInputActive(0);
+      elSystem::SetInputActive(0);
       if (f.cursorHidden) {
         platform::SetCursorVisible(true);
         f.cursorHidden = false;
       }
       break;
-    case K::Expose: h.repaint(); break;
+    case K::Expose: elDraw::PresentFrame(); break;
     default: break;
   }
-  h.handleWindowMessage(ev);
+  WindowProc(ev);
 }
 
 int RunMessageLoop() {

@@ -32,11 +32,7 @@ namespace hv {
 namespace {
 
 void Nothing() {}
-void ClearScreenBlack() { elDraw::ClearScreenBlack(); }
-void CreateWorkSurface() { elDraw::CreateWorkSurface(); }
-void ResetDrawColour() { g_drawColor = 0; }
 uint32_t Present() { return elDraw::PresentFrame(); }
-void Repaint() { elDraw::PresentFrame(); }
 // The colour-key word of a loaded scene: byte 0 the mode, bytes 1-3 red,
 // green, blue.
 void ApplyColourKeys(int32_t word) {
@@ -45,21 +41,11 @@ void ApplyColourKeys(int32_t word) {
                             static_cast<uint8_t>(w >> 24), g_sceneResources.images, g_sceneResources.textures,
                             WorkSurface);
 }
-void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
 bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
-void SetActive(int32_t active) { elSystem::SetInputActive(active); }
-void MergeMouseFlags() {
-  MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
-                        g_window.leftDoubleClick, g_window.rightDoubleClick);
-}
 void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
 bool FrameSkipped() { return g_frameSkip; }
-void ResetFrameSkipMode() { g_frameSkipMode = 0; }
-void ClearGlobals() {
-  for (int32_t& g : GlobalVariables) g = 0;
-}
 
 }  // namespace
 
@@ -67,22 +53,12 @@ ShellHooks g_shellHooks = {
     platform::NowMs,
     platform::SleepMs,
 
-    elDraw::Screen,
     Present,
-    Repaint,
-    elDraw::ReleaseScreen,
-    ClearScreenBlack,
     elDraw::SetSceneAreaClip,
     ApplyColourKeys,
-    CreateWorkSurface,
-    LoadSystemFont,
-    ResetDrawColour,
 
-    SeedRandom,
     ProcessObjectsFrame,
     FrameSkipped,
-    ResetFrameSkipMode,
-    ClearGlobals,
 
     No3DDevice,    // test3DDevice
     Nothing,       // clear3DViewport
@@ -94,21 +70,13 @@ ShellHooks g_shellHooks = {
 
     ReadyPxtone,
 
-    elSystem::PollInput,
-    SetActive,
-    MergeMouseFlags,
     DrainInputEvents,
-    ClearFrameInputFlags,
-    ClearMouseClicks,  // clearWindowClickFlags
-
-    WindowProc,  // handleWindowMessage
 
     Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
     LoadSaveFile,
     WriteSaveFile,
     RestartWithOptions,
     ShutdownPlayer,     // shutdown
-    ShutdownRuntime,    // shutdownRuntime
 };
 
 }  // namespace hv

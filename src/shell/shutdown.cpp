@@ -14,6 +14,7 @@
 #include "shell/shell_hooks.h"
 #include "core/system.h"
 #include "sound/pxtone.h"
+#include "draw/screen.h"
 
 namespace hv {
 
@@ -32,7 +33,7 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseSceneTable = ReleaseSceneTable;
   h.releaseInternalSlots = ReleaseInternalSlots;
   h.releasePxtone = PxtoneShutdown;
-  h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
+  h.releaseScreen = elDraw::ReleaseScreen;
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
   return h;
