@@ -180,7 +180,10 @@ void CmdWriteTableCell(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t 
   WriteTableCell(obj, a1, a2, a3, a4);
 }
 
+// The result is reset before the index variable is read, so an index kept
+// in cRetVal itself reads 0.
 void CmdWriteTableCellVar(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  SetRetVal(obj, 0);
   WriteTableCell(obj, a1, TruncToInt(Var(obj, a2)), a3, a4);
 }
 

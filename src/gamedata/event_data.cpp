@@ -156,7 +156,9 @@ void LoadIncludeEvents() {
     }
     if (count <= 0) continue;  // copies nothing
     const int64_t tableCount = std::min<int64_t>(g_eventHeader.count, g_objects.count());
-    if (first < 0 || first + count > included || i + count > tableCount) {
+    // The source range must lie in the included file and its last record
+    // number within the table's count; the destination must fit the table.
+    if (first < 0 || first + count > included || first + count - 1 > tableCount || i + count > tableCount) {
       elSystem::ShowError(platform::Cp932ToUtf8(name).c_str(), "LoadIncludeEvents");
       elSystem::ShowError(kIncludeFailed, "LoadIncludeEvents");
       g_fatal = true;

@@ -272,6 +272,33 @@ TEST_F(EventDataFiles, IncludeBounds) {
   }
 }
 
+// The last source record must also lie within the including table's count,
+// whatever the destination: a 5-record table takes source records 0 to 5
+// of a longer file and no further.
+TEST_F(EventDataFiles, IncludeSourceRangeIsBoundedByTheTableCount) {
+  WriteMarked("inc.evt", 100, 10);  // M = 10
+  struct Case {
+    int32_t first;
+    bool accepted;
+  };
+  for (const Case c : {Case{5, true}, Case{6, false}, Case{9, false}}) {
+    std::vector<ObjectRecord> main;
+    for (int k = 0; k < 5; ++k) main.push_back(Marked(k));
+    main[2] = test::Include(c.first, 1, "inc.evt");
+    Write("main.evt", main);
+    boxes_.clear();
+    g_fatal = false;
+    Load("main.evt");
+    EXPECT_EQ(g_fatal, !c.accepted) << "first " << c.first;
+    if (c.accepted) {
+      EXPECT_EQ(Marks()[2], 100 + c.first);
+    } else {
+      EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"inc.evt", kIncludeFailed})) << "first " << c.first;
+      EXPECT_EQ(g_objects.records[2].kind(), kKindInclude);
+    }
+  }
+}
+
 TEST_F(EventDataFiles, IncludeFailuresStopThePassAndKeepEarlierCopies) {
   WriteMarked("inc.evt", 100, 2);
   dir_.write("broken.evt", Bytes{0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
