@@ -23,29 +23,6 @@ int32_t SlotOperand(int32_t obj, int32_t a1, int32_t a2) { return OpInt(obj, a2,
 
 std::string SlotPath(int32_t slot) { return SaveFilePath(SlotFileName(slot)); }
 
-enum class FileRead { missing, failed, ok };
-
-// Reads at most n bytes of a file from offset on; out holds what was read.
-FileRead ReadFileRange(const std::string& path, size_t offset, size_t n, std::vector<uint8_t>& out) {
-  out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return FileRead::missing;
-  bool ok = offset == 0 || std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
-  uint8_t buf[65536];
-  while (ok && out.size() < n) {
-    const size_t got = std::fread(buf, 1, std::min(sizeof buf, n - out.size()), f);
-    out.insert(out.end(), buf, buf + got);
-    if (got == 0) break;
-  }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
-  return ok ? FileRead::ok : FileRead::failed;
-}
-
-bool ReadFilePrefix(const std::string& path, size_t n, std::vector<uint8_t>& out) {
-  return ReadFileRange(path, 0, n, out) == FileRead::ok && out.size() == n;
-}
-
 int32_t ReadI32(const std::vector<uint8_t>& bytes, size_t offset) {
   int32_t v;
   std::memcpy(&v, bytes.data() + offset, 4);

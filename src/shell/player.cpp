@@ -29,7 +29,8 @@ bool StartPlayer(int argc, const char* const* argv) {
 
   OptionOverrides overrides;
   ParseOptions(g_commandLine.optionsText, g_options, overrides);
-  LoadSceneFile(exeDir + "scene.scn");
+  // Game folders copied from discs that ignore case may spell it SCENE.SCN.
+  LoadSceneFile(platform::ResolveDataPath(exeDir, "scene.scn"));
 
   g_options.gameWidth = 640;
   g_options.gameHeight = 480;

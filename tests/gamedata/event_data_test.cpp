@@ -5,6 +5,7 @@
 
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
+#include "platform/byte_reader.h"
 #include "shell/system.h"
 #include "support/event_writer.h"
 #include "support/message_capture.h"
@@ -182,6 +183,7 @@ TEST_F(EventDataFiles, BadFilesFailLikeUnopenableOnes) {
       {"S one short of the trailer", image(good, S - 1)},
       {"codes past S", pastS},
       {"codes ending before the trailer", test::EventFileImage(Bytes(good.begin(), good.end() - 1))},
+      {"S beyond the largest game file", image(good, static_cast<int32_t>(kMaxGameFileBytes + 1))},
   };
   for (const Case& c : cases) {
     dir_.write("bad.evt", c.file);
