@@ -1,6 +1,8 @@
 #include "engine/object_pass.h"
 #include "core/running_state.h"
 
+#include "engine/interpreter.h"
+
 #include <algorithm>
 
 #include "engine/dispatch_tables.h"
@@ -123,6 +125,7 @@ static void CommitPosition(ObjectRecord& r) {
 }
 
 void ProcessObjectsFrame() {
+  StartFrameWork();
   // Pre-pass over the layer-member range, both ends taken once.
   {
     const int32_t n = g_objects.count();

@@ -24,7 +24,6 @@
 namespace hv {
 
 bool StartPlayer(int argc, const char* const* argv) {
-  ShellHooks& h = g_shellHooks;
   if (argc > 0 && argv && argv[0]) platform::SetStartPath(argv[0]);
   g_commandLine = BuildCommandLine(argc, argv);
   g_running.loading = true;
@@ -34,7 +33,8 @@ bool StartPlayer(int argc, const char* const* argv) {
 
   OptionOverrides overrides;
   ParseOptions(g_commandLine.optionsText, g_options, g_running, overrides);
-  LoadSceneFile(exeDir + "scene.scn");
+  // Game folders copied from discs that ignore case may spell it SCENE.SCN.
+  LoadSceneFile(platform::ResolveDataPath(exeDir, "scene.scn"));
 
   g_options.gameWidth = 640;
   g_options.gameHeight = 480;
@@ -72,7 +72,6 @@ bool StartPlayer(int argc, const char* const* argv) {
 }
 
 void DispatchWindowEvent(const platform::WindowEvent& ev) {
-  ShellHooks& h = g_shellHooks;
   FrameLoopState& f = g_frameLoop;
   using K = platform::WindowEventKind;
   switch (ev.kind) {
@@ -92,7 +91,14 @@ void DispatchWindowEvent(const platform::WindowEvent& ev) {
       elSystem::SetInputActive(0);
       f.minimised = true;
       break;
-    case K::Restored: f.minimised = false; break;
+    case K::Restored:
+      // Shown again without having lost the focus (a window that is hidden
+      // and shown while its renderer is set up, under video drivers with no
+      // window manager to send focus events): it was never really away, so
+      // its input comes back.
+      if (f.minimised && f.active) elSystem::SetInputActive(1);
+      f.minimised = false;
+      break;
     case K::FocusGained:
       f.active = true;
       elSystem::SetInputActive(1);

@@ -48,6 +48,7 @@ void ResetProcessState() {
   g_frameSkip = false;
   g_frameSkipMode = 0;
   g_commandsPerRun = kDefaultCommandsPerRun;
+  g_frameWorkPerFrame = kDefaultFrameWork;
   ResetFrameSkipStamps();
   g_saveSlot = 0;
   g_saveRequest = g_loadRequest = g_handOverWritten = false;

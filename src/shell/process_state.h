@@ -16,9 +16,10 @@ void ResetGameState();
 // Every process-wide value a run changes, back to its start value: the
 // options fixed at start and the running state, the game state above, the
 // event header and trailer, the globals, the engine state, the object
-// pass's and interpreter's state, the save slot and the save, restart and
-// shutdown flags, key, mouse and pad state, the draw colour, and the random
-// sequence seeded with 1.  Hook tables and dispatch tables are left alone.
+// pass's and interpreter's state (the per-run cap and the frame's work
+// budget included), the save slot and the save, restart and shutdown flags,
+// key, mouse and pad state, the draw colour, and the random sequence seeded
+// with 1.  Hook tables and dispatch tables are left alone.
 void ResetProcessState();
 
 }  // namespace hv
