@@ -1,6 +1,7 @@
 #include "draw/draw_kinds.h"
 
 #include "draw/glyph_text.h"
+#include "draw/image_effects.h"
 #include "draw/object_draw.h"
 #include "core/runtime_options.h"
 
@@ -13,23 +14,23 @@ namespace elDraw {
 namespace {
 
 // The software renderers of kinds 0 to 34, 38 and 39 for one pixel width.
-// Kinds whose renderers are not built yet (the image effects 8-13, 24,
-// 27, 28) draw nothing.
 struct SoftwareSet {
   DrawKindRenderer translucent, halfBlend, rotate, rotZoom, stretchedHalf, additiveScaled, additive,
       stretchedAdditive, rotZoomAlpha, rotZoomAdd, numberTranslucent, numberAddScaled, stretchedTranslucent,
-      stretchedAdditiveScaled;
+      stretchedAdditiveScaled, tiledTranslucent, tiledAdditiveScaled;
 };
 constexpr SoftwareSet kSet32{DrawSpriteTranslucent32,    DrawSpriteHalfBlend32,       DrawRotateObject32,
                              DrawRotZoomObject32,        DrawStretchedHalfBlend32,    DrawSpriteAdditiveScaled32,
                              DrawSpriteAdditive32,       DrawStretchedAdditive32,     DrawRotZoomAlphaObject32,
                              DrawRotZoomAddObject32,     DrawNumberTranslucent32,     DrawNumberAddScaled32,
-                             DrawStretchedTranslucent32, DrawStretchedAdditiveScaled32};
+                             DrawStretchedTranslucent32, DrawStretchedAdditiveScaled32, DrawTiledTranslucent32,
+                             DrawTiledAdditiveScaled32};
 constexpr SoftwareSet kSet16{DrawSpriteTranslucent16,    DrawSpriteHalfBlend16,       DrawRotateObject16,
                              DrawRotZoomObject16,        DrawStretchedHalfBlend16,    DrawSpriteAdditiveScaled16,
                              DrawSpriteAdditive16,       DrawStretchedAdditive16,     DrawRotZoomAlphaObject16,
                              DrawRotZoomAddObject16,     DrawNumberTranslucent16,     DrawNumberAddScaled16,
-                             DrawStretchedTranslucent16, DrawStretchedAdditiveScaled16};
+                             DrawStretchedTranslucent16, DrawStretchedAdditiveScaled16, DrawTiledTranslucent16,
+                             DrawTiledAdditiveScaled16};
 
 void InstallSoftware(const SoftwareSet& s) {
   DrawKindRenderer* t = DrawKindTable;
@@ -41,6 +42,12 @@ void InstallSoftware(const SoftwareSet& s) {
   t[5] = s.halfBlend;
   t[6] = s.rotate;
   t[7] = s.rotZoom;
+  t[8] = DrawImageWaveObject;
+  t[9] = DrawTiledScrollObject;
+  t[10] = DrawScanlineRepeatObject;
+  t[11] = DrawStripeSkipObject;
+  t[12] = DrawLineJitterObject;
+  t[13] = DrawSineStripsObject;
   t[14] = DrawImageKeyedParitySet;
   t[15] = DrawImageKeyedParityClear;
   t[16] = DrawStretchedKeyedAlways;
@@ -51,6 +58,9 @@ void InstallSoftware(const SoftwareSet& s) {
   t[21] = s.additive;
   t[22] = DrawNumberDigits;
   t[23] = s.stretchedAdditive;
+  t[24] = DrawWipeReveal;
+  t[27] = s.tiledTranslucent;
+  t[28] = s.tiledAdditiveScaled;
   t[29] = s.rotZoomAlpha;
   t[30] = s.rotZoomAdd;
   t[31] = s.numberTranslucent;
@@ -71,6 +81,10 @@ void InstallSoftware(const SoftwareSet& s) {
 void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32) {
   for (auto& e : DrawKindTable) e = DrawObjectNone;
   if (!(d3dUsable && mode3D == 1)) InstallSoftware(color32 ? kSet32 : kSet16);
+  // The full-screen wave and shake backgrounds are software in every
+  // configuration.
+  DrawKindTable[25] = DrawBackgroundWave;
+  DrawKindTable[26] = DrawBackgroundShake;
 }
 
 void FillDrawKindTable32() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, true); }

@@ -1,0 +1,66 @@
+// The pieces the image effects are made of: one blit of a source line,
+// column or block, worked out in 64 bits and handed on saturated, and the
+// screen lines and columns of the work surface drawn with wrap.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "draw/blit.h"
+#include "draw/clip.h"
+#include "draw/image_table.h"
+#include "draw/screen.h"
+
+namespace hv::elDraw::effects {
+
+inline platform::Rect R(int64_t l, int64_t t, int64_t r, int64_t b) {
+  return platform::Rect{Sat32(l), Sat32(t), Sat32(r), Sat32(b)};
+}
+
+// Keyed (or opaque) copy of the source rectangle (l, t, r, b) of a slot to
+// (x, y) of the drawing target; empty pieces draw nothing.
+inline void Piece(int32_t slot, int64_t x, int64_t y, int64_t l, int64_t t, int64_t r, int64_t b, bool keyed = true) {
+  if (r <= l || b <= t) return;
+  if (keyed) BlitSlotToScreenKeyed(slot, Sat32(x), Sat32(y), R(l, t, r, b));
+  else BlitSlotToScreen(slot, Sat32(x), Sat32(y), R(l, t, r, b));
+}
+
+// The half-open range [lo, hi) of lines from..to that lie on a source of
+// `extent` lines; empty (lo >= hi) when none does.
+struct Span {
+  int64_t lo, hi;
+};
+inline Span OnSource(int64_t from, int64_t to, int64_t extent) {
+  return Span{std::max<int64_t>(from, 0), std::min<int64_t>(to, extent)};
+}
+
+inline int64_t SourceWidth(int32_t slot) {
+  const platform::Surface* s = SlotSurface(slot);
+  return s ? s->width() : 0;
+}
+inline int64_t SourceHeight(int32_t slot) {
+  const platform::Surface* s = SlotSurface(slot);
+  return s ? s->height() : 0;
+}
+
+// Screen line L of the work surface drawn keyed onto the drawing target,
+// rotated right by o pixels (left for o < 0) over the surface width.
+inline void ScreenLineWrapped(int64_t L, int64_t o) {
+  const int64_t sw = g_screen.surfaceWidth;
+  Piece(WorkSurface, o, L, 0, L, sw, L + 1);
+  if (o < 0) Piece(WorkSurface, sw + o, L, 0, L, -o, L + 1);
+  if (o > 0) Piece(WorkSurface, 0, L, sw - o, L, sw, L + 1);
+}
+
+// Screen column X of the work surface, rotated down by o pixels.
+inline void ScreenColumnWrapped(int64_t X, int64_t o) {
+  const int64_t sh = g_screen.surfaceHeight;
+  Piece(WorkSurface, X, o, X, 0, X + 1, sh);
+  if (o < 0) Piece(WorkSurface, X, sh + o, X, 0, X + 1, -o);
+  if (o > 0) Piece(WorkSurface, X, 0, X, sh - o, X + 1, sh);
+}
+
+// A random offset of -d .. d - 1 (d > 0) from the one random generator.
+int64_t CentredRandom(int64_t d);
+
+}  // namespace hv::elDraw::effects
