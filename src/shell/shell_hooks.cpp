@@ -14,6 +14,8 @@
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_resources.h"
+#include "particles/motion.h"
+#include "particles/particle_draw.h"
 #include "shell/input_queue.h"
 #include "shell/input_state.h"
 #include "shell/run_state.h"
@@ -87,9 +89,9 @@ ShellHooks g_shellHooks = {
     elDraw::FillDrawKindTable32,
     elDraw::FillDrawKindTable16,
     Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
-    Nothing,                     // fillParticleDrawTable32
-    Nothing,                     // fillParticleDrawTable16
-    Nothing,                     // fillParticleMotionTable
+    FillParticleDrawTable32,
+    FillParticleDrawTable16,
+    FillParticleMotionTable,
 
     SeedRandom,
     ProcessObjectsFrame,

@@ -11,6 +11,9 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/event_data.h"
+#include "particles/emitter_arrays.h"
+#include "particles/motion.h"
+#include "particles/particle_draw.h"
 #include "shell/system.h"
 #include "support/temp_files.h"
 #include "shell/runtime_options.h"
@@ -39,6 +42,8 @@ Harness::Harness() {
   FillMoveModeTable();
   FillObjectKindTable();
   elDraw::FillDrawKindTable32();
+  FillParticleDrawTable32();
+  FillParticleMotionTable();
   for (auto& g : GlobalVariables) g = 0;
   g_objects.clear();
   g_eventHeader = EventDataHeader{};
@@ -54,6 +59,7 @@ Harness::Harness() {
 }
 
 Harness::~Harness() {
+  FreeEmitterArrays();
   g_objects.clear();
   g_eventHeader = EventDataHeader{};
 }
@@ -65,6 +71,7 @@ void Harness::Load(const std::vector<ObjectRecord>& records) {
   g_eventHeader = EventDataHeader{};
   g_eventHeader.count = n;
   g_eventHeader.mainPassCount = n;
+  AllocEmitterArrays();
 }
 
 bool Harness::LoadEventFile(const EventFile& file) {
