@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "draw/clip.h"
+#include "engine/object_pass.h"
+#include "particle_env.h"
+#include "particles/particle_draw.h"
+#include "support/records.h"
+
+namespace hv::test {
+namespace {
+
+// One emitted particle travelling at angle a with speed (hundredths).
+ObjectRecord Mover(int32_t motion, int32_t angle, int32_t speed, int32_t timeScale = 100) {
+  ObjectRecord r = MakeEmitter(4, 2, 1000);
+  EmitterView e(r);
+  e.set_motionKind(motion);
+  e.set_emissionAngle(angle);
+  e.set_speed(speed);
+  e.set_timeScale(timeScale);
+  e.set_areaX(4);
+  e.set_areaY(4);
+  return r;
+}
+
+TEST(ParticleMotion, GravityBendsTheVelocityAndTheAngleFollows) {
+  ParticleEnv env;
+  ObjectRecord r = Mover(2, 0, 0);
+  EmitterView(r).set_gravityY(20);
+  env.Load({r});
+  EmitterEmit(0);
+  env.h.RunFrames(3);
+  const ParticleRecord& p = env.P(0, 0);
+  EXPECT_FLOAT_EQ(p.vy, 0.6f);
+  EXPECT_FLOAT_EQ(p.y, 4.0f + 0.2f + 0.4f + 0.6f);
+  EXPECT_EQ(p.angle, 128.0f);
+  EXPECT_EQ(p.life, 4);
+  // The trail holds the positions before each move, newest first.
+  EXPECT_FLOAT_EQ(ParticleTrail(0, 0)[0].y, 4.0f + 0.2f + 0.4f);
+  EXPECT_FLOAT_EQ(ParticleTrail(0, 0)[2].y, 4.0f);
+}
+
+// The time scale enters at birth and at every move for the plain kinds, at
+// every move only for the steering kinds.
+TEST(ParticleMotion, TimeScaleOfStraightAndSteeringKinds) {
+  struct Case {
+    int32_t motion, speedMin;
+    float perFrame;
+  } cases[] = {{1, 0, 0.5f}, {4, 0, 1.0f}, {4, 100, 0.5f}};
+  for (const Case& c : cases) {
+    ParticleEnv env;
+    ObjectRecord r = Mover(c.motion, 64, 200, 50);
+    EmitterView(r).set_speedMin(c.speedMin);
+    env.Load({r});
+    EmitterEmit(0);
+    env.h.RunFrames(2);
+    EXPECT_FLOAT_EQ(env.P(0, 0).x, 4.0f + 2 * c.perFrame) << c.motion << " " << c.speedMin;
+    if (c.speedMin) EXPECT_EQ(env.P(0, 0).speed, 1.0f);  // the minimum alone sets every speed
+  }
+}
+
+TEST(ParticleMotion, HomingTurnsTheShorterWayAndClockwiseOnATie) {
+  struct Case {
+    float tx, ty, angle;
+  } cases[] = {{4, 40, 1.0f}, {-40, 4, -1.0f}, {40, 4, 1.0f}};
+  for (const Case& c : cases) {
+    ParticleEnv env;
+    ObjectRecord r = Mover(10, 0, 0);
+    EmitterView(r).set_turnRate(100);
+    EmitterView(r).set_target(1);
+    ObjectRecord target = PlainObject();
+    target.set_cXnpos(c.tx);
+    target.set_cYnpos(c.ty);
+    target.set_cXpos(c.tx);
+    target.set_cYpos(c.ty);
+    target.set_cInitX(static_cast<int32_t>(c.tx));
+    target.set_cInitY(static_cast<int32_t>(c.ty));
+    target.set_dLayer(0);
+    env.Load({r, target});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    EXPECT_EQ(env.P(0, 0).angle, c.angle) << c.tx << "," << c.ty;
+  }
+}
+
+TEST(ParticleMotion, AttractionOnlyFromARunningTarget) {
+  for (int32_t state : {kStateStopped, kStateRunning}) {
+    ParticleEnv env;
+    ObjectRecord r = Mover(7, 64, 100);
+    EmitterView(r).set_attractionY(50);
+    EmitterView(r).set_target(1);
+    ObjectRecord target = PlainObject(state);
+    target.set_dYdwpos(40.0f);
+    env.Load({r, target});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    EXPECT_FLOAT_EQ(env.P(0, 0).vy, state == kStateRunning ? 0.5f : 0.0f) << state;
+    EXPECT_FLOAT_EQ(env.P(0, 0).x, 5.0f);
+  }
+}
+
+TEST(ParticleMotion, DriftDrawsTwoNumbersPerParticleAfterTheWander) {
+  ParticleEnv env;
+  ObjectRecord r = Mover(5, 0, 0);
+  EmitterView(r).set_burstCount(3);
+  EmitterView(r).set_driftXRange(10000);
+  env.Load({r});
+  EmitterEmit(0);
+  SeedRandom(99);
+  RunEmitterObject(0);
+  const uint32_t after = RandomState();
+  EXPECT_EQ(DrawsBetween(99, after), 2 + 3 * 2);
+}
+
+TEST(EmitterUpdate, IntervalEmission) {
+  for (int32_t interval : {0, 9}) {
+    ParticleEnv env;
+    ObjectRecord r = MakeEmitter(64, 0, 1000);
+    EmitterView(r).set_emissionInterval(interval);
+    env.Load({r});
+    env.h.RunFrames(20);
+    EXPECT_EQ(env.E(0).liveCount(), interval == 0 ? 20 : 2) << interval;
+  }
+}
+
+TEST(EmitterUpdate, ParityMovesEveryOtherFrame) {
+  ParticleEnv env;
+  ObjectRecord r = Mover(1, 64, 100);
+  EmitterView(r).set_parity(1);
+  EmitterView(r).set_emissionInterval(0);
+  env.Load({r});
+  env.h.RunFrames(4);
+  EXPECT_EQ(env.E(0).liveCount(), 4);  // emitted every frame
+  // The first particle moved on two of the four frames.
+  EXPECT_FLOAT_EQ(env.P(0, 0).x, 6.0f);
+  EXPECT_EQ(env.P(0, 0).life, 3);
+}
+
+// Life span 1 and no trail: moved, drawn and aged in one walk; the death
+// child fires then and the slot is free after the frame.
+TEST(EmitterUpdate, ShortLivesAndTrailFades) {
+  ParticleEnv env;
+  ObjectRecord r = MakeEmitter(2, 0, 1);
+  EmitterView(r).set_drawKind(1);
+  EmitterView(r).set_colourAR(255);
+  EmitterView(r).set_deathChild(1);
+  EmitterView(r).set_deathBurst(1);
+  env.Load({r, MakeEmitter(4, 0, 1000)});
+  EmitterEmit(0);
+  RunEmitterObject(0);
+  EXPECT_EQ(env.P(0, 0).life, 0);
+  EXPECT_EQ(env.E(0).liveCount(), 0);
+  EXPECT_EQ(env.E(1).liveCount(), 1);
+  EXPECT_EQ(env.screen().getPixel(0, 0), env.Px(0x0000FF));
+  env.screen().fill(env.screen().bounds(), 0);
+  RunEmitterObject(0);
+  EXPECT_EQ(env.screen().getPixel(0, 0), 0u);
+
+  // Trail length 3: three more walked frames after the life span.
+  env.Load({MakeEmitter(2, 3, 1)});
+  EmitterEmit(0);
+  std::vector<int32_t> lives;
+  for (int f = 0; f < 5; ++f) {
+    RunEmitterObject(0);
+    lives.push_back(env.P(0, 0).life);
+  }
+  EXPECT_EQ(lives, (std::vector<int32_t>{-3, -2, -1, 0, 0}));
+  EXPECT_EQ(env.E(0).liveCount(), 0);
+}
+
+TEST(EmitterUpdate, CullAtTheClipEdge) {
+  for (int x : {15, 16}) {
+    ParticleEnv env;
+    ObjectRecord r = MakeEmitter(2, 2, 100);
+    EmitterView(r).set_cullFlag(1);
+    EmitterView(r).set_areaX(x);
+    env.Load({r});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    EXPECT_EQ(env.P(0, 0).life, x == 16 ? 0 : 2) << x;
+  }
+}
+
+// Frames that skip drawing run no renderer, so the random kinds draw no
+// numbers; the wander still takes its two.
+TEST(EmitterUpdate, SkippedFramesDrawNoRandomNumbers) {
+  for (int32_t kind : {4, 6, 10, 22, 25}) {
+    for (bool skip : {true, false}) {
+      ParticleEnv env;
+      env.draw->MakeWorkSurface();
+      ObjectRecord r = MakeEmitter(2, 0, 100);
+      EmitterView(r).set_drawKind(kind);
+      EmitterView(r).set_areaX(5);
+      EmitterView(r).set_areaY(5);
+      env.Load({r});
+      EmitterEmit(0);
+      g_frameSkip = skip;
+      SeedRandom(5);
+      RunEmitterObject(0);
+      const uint32_t after = RandomState();
+      g_frameSkip = false;
+      const int perParticle = kind == 4 || kind == 22 ? 8 : kind == 6 ? 1 : 6;
+      EXPECT_EQ(DrawsBetween(5, after), skip ? 2 : 2 + perParticle) << kind;
+    }
+  }
+}
+
+TEST(EmitterUpdate, EmptyEmitterLeavesTheClipAlone) {
+  ParticleEnv env;
+  ObjectRecord r = MakeEmitter(2, 0, 100);
+  EmitterView(r).set_clipFlag(1);
+  EmitterView(r).set_clipRight(4);
+  env.Load({r});
+  ClipRect = platform::Rect{1, 2, 3, 4};
+  RunEmitterObject(0);
+  EXPECT_EQ(ClipRect.left, 1);
+  EXPECT_EQ(ClipRect.bottom, 4);
+}
+
+// A paused emitter draws the picture the running one draws, and nothing
+// of it moves.
+TEST(EmitterUpdate, PausedAdditiveEmitterFreezesThePicture) {
+  for (PixelFormat f : {PixelFormat::XRGB8888, PixelFormat::RGB565}) {
+    std::vector<uint32_t> pictures[2];
+    float xs[2];
+    for (int paused = 0; paused < 2; ++paused) {
+      ParticleEnv env(16, 16, f);
+      env.draw->MakeWorkSurface();
+      FillPattern(env.screen(), 3);
+      ObjectRecord r = Mover(1, 64, 100);
+      EmitterView e(r);
+      e.set_drawKind(24);
+      e.set_colourAR(90);
+      e.set_colourAB(40);
+      e.set_drawBeforeMove(1);
+      e.set_burstCount(3);
+      e.set_areaWidth(8);
+      e.set_areaHeight(8);
+      env.Load({r});
+      EmitterEmit(0);
+      env.h.At(0).set_kind(paused ? kKindEmitterPaused : kKindEmitterRunning);
+      RunObjectKind(env.h.At(0).kind(), 0);
+      pictures[paused] = env.Pixels();
+      xs[paused] = env.P(0, 0).x;
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << FormatName(f);
+    EXPECT_NE(xs[0], xs[1]);
+  }
+}
+
+}  // namespace
+}  // namespace hv::test
