@@ -249,5 +249,52 @@ TEST(EmitterUpdate, PausedAdditiveEmitterFreezesThePicture) {
   }
 }
 
+// In a portrait game the additive kinds compose on a work surface as tall
+// as the game, so the bottom rows are drawn like any other.
+TEST(EmitterUpdate, AdditiveKindsInAPortraitGame) {
+  for (PixelFormat f : {PixelFormat::XRGB8888, PixelFormat::RGB565}) {
+    ParticleEnv env(8, 16, f);
+    env.draw->MakeWorkSurface();
+    ObjectRecord r = MakeEmitter(4, 0, 100);
+    EmitterView(r).set_drawKind(20);
+    EmitterView(r).set_colourAR(255);
+    EmitterView(r).set_colourBR(255);
+    EmitterView(r).set_drawBeforeMove(1);
+    EmitterView(r).set_areaX(7);
+    EmitterView(r).set_areaY(15);
+    env.Load({r});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    EXPECT_EQ(env.screen().getPixel(7, 15), env.Px(0x0000FF)) << FormatName(f);
+    int lit = 0;
+    for (uint32_t v : env.Pixels()) lit += v != 0;
+    EXPECT_EQ(lit, 1);
+  }
+}
+
+// A mirror draws its source's particles with its own colours and moves
+// nothing; a mirror of a record that is no emitter does nothing.
+TEST(EmitterUpdate, MirrorDrawsTheSourceRing) {
+  ParticleEnv env;
+  ObjectRecord src = Mover(1, 64, 100);
+  EmitterView(src).set_state(kStateStopped);
+  ObjectRecord mirror = MakeEmitter(1, 0, 100);
+  EmitterView m(mirror);
+  m.set_motionKind(11);
+  m.set_mirrorSource(0);
+  m.set_drawKind(1);
+  m.set_colourAG(255);
+  env.Load({src, mirror, PlainObject()});
+  EmitterEmit(0);
+  RunEmitterObject(1);
+  EXPECT_EQ(env.screen().getPixel(4, 4), env.Px(0x00FF00));
+  EXPECT_EQ(env.P(0, 0).x, 4.0f);
+  EXPECT_EQ(env.E(1).derivedFlag(), 1);
+  env.E(1).set_mirrorSource(2);
+  env.screen().fill(env.screen().bounds(), 0);
+  RunEmitterObject(1);
+  EXPECT_EQ(env.screen().getPixel(4, 4), 0u);
+}
+
 }  // namespace
 }  // namespace hv::test
