@@ -178,9 +178,9 @@ void DrawSquare(int32_t s, int32_t k, int32_t d) {  // 15
   const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
   const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
   Prim<P>::Put(col, x, y);
-  Prim<P>::Put(col, x + 1, y);
-  Prim<P>::Put(col, x, y + 1);
-  Prim<P>::Put(col, x + 1, y + 1);
+  Prim<P>::Put(col, WrapAdd(x, 1), y);
+  Prim<P>::Put(col, x, WrapAdd(y, 1));
+  Prim<P>::Put(col, WrapAdd(x, 1), WrapAdd(y, 1));
 }
 
 template <typename P>
@@ -190,7 +190,7 @@ void DrawPlusBlink(int32_t s, int32_t k, int32_t d) {  // 9
   const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
   const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
   if (g_halfAB) {
-    for (const auto& o : kPlus) Prim<P>::Put(col, x + o[0], y + o[1]);
+    for (const auto& o : kPlus) Prim<P>::Put(col, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
   } else {
     Prim<P>::Put(col, x, y);
   }
@@ -202,7 +202,7 @@ void DrawPlus(int32_t s, int32_t k, int32_t d) {  // 24
   if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
   const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
   const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
-  for (const auto& o : kPlus) Plot<P>(M, col, x + o[0], y + o[1]);
+  for (const auto& o : kPlus) Plot<P>(M, col, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
 }
 
 template <typename P, Mode M>
@@ -215,11 +215,11 @@ void DrawScatter(int32_t s, int32_t k, int32_t d) {  // 4, 22
   int32_t dx = W3();
   int32_t dy = W3();
   for (int n = 0; n < 3; ++n) {
-    Plot<P>(M, col, x + dx, y + dy);
-    dx += W3();
-    dy += W3();
+    Plot<P>(M, col, WrapAdd(x, dx), WrapAdd(y, dy));
+    dx = WrapAdd(dx, W3());
+    dy = WrapAdd(dy, W3());
   }
-  Plot<P>(M, col, x + dx, y + dy);
+  Plot<P>(M, col, WrapAdd(x, dx), WrapAdd(y, dy));
 }
 
 template <typename P, Mode M>
@@ -231,11 +231,11 @@ void DrawSparks(int32_t s, int32_t k, int32_t d) {  // 10, 25
   for (int n = 0; n < 2; ++n) {
     const int32_t dx = Wn(6);
     const int32_t dy = Wn(6);
-    Plot<P>(M, col, x + dx, y + dy);
+    Plot<P>(M, col, WrapAdd(x, dx), WrapAdd(y, dy));
   }
   const int32_t dx = Wn(4);
   const int32_t dy = Wn(4);
-  Plot<P>(M, col, x + dx, y + dy);
+  Plot<P>(M, col, WrapAdd(x, dx), WrapAdd(y, dy));
 }
 
 // ---- Trail pixels -------------------------------------------------------
@@ -278,7 +278,7 @@ void DrawTrailPixelsBlink(int32_t s, int32_t k, int32_t d) {  // 8
   }
   if (life > 0) {
     RisingPoints<P>(c, c.L, 0, Mode::Put);
-    for (const auto& o : kHeadPlus) Prim<P>::Put(a, x + o[0], y + o[1]);
+    for (const auto& o : kHeadPlus) Prim<P>::Put(a, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
   } else if (life < 0) {
     RisingPoints<P>(c, c.L, int64_t{c.L} + life, Mode::Put);
   }
@@ -293,7 +293,7 @@ void DrawAddTrailPlus(int32_t s, int32_t k, int32_t d) {  // 23
     RisingPoints<P>(c, std::min(life, c.L), 0, Mode::AddSat);
     const uint32_t a = ColourA(EmitterView(*c.D));
     const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
-    for (const auto& o : kHeadPlus) AddSaturated<P>(a, x + o[0], y + o[1]);
+    for (const auto& o : kHeadPlus) AddSaturated<P>(a, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
   } else if (life < 0) {
     RisingPoints<P>(c, c.L, int64_t{c.L} + life, Mode::AddSat);
   }
@@ -309,9 +309,9 @@ void Segment(const DrawCall& c, bool add, bool thick, uint32_t col, TrailPoint a
   for (int i = 0; i < n; ++i) {
     const int dx = thick ? kPlus[i][0] : 0, dy = thick ? kPlus[i][1] : 0;
     if (add)
-      Prim<P>::AddLine(col, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+      Prim<P>::AddLine(col, WrapAdd(x1, dx), WrapAdd(y1, dy), WrapAdd(x2, dx), WrapAdd(y2, dy));
     else
-      Prim<P>::Line(col, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+      Prim<P>::Line(col, WrapAdd(x1, dx), WrapAdd(y1, dy), WrapAdd(x2, dx), WrapAdd(y2, dy));
   }
 }
 
