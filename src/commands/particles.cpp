@@ -45,8 +45,6 @@ Box ObjectBox(const ObjectRecord& o) {
              o.cXnpos() + static_cast<float>(o.cHitX2()), o.cYnpos() + static_cast<float>(o.cHitY2())};
 }
 
-int32_t TrailLengthOf(int32_t e) { return EmitterTrailPoints(e) - 1; }
-
 void Kill(int32_t e, ParticleRecord& p) { p.life = WrapNeg(TrailLengthOf(e)); }
 void DeathChild(EmitterView e, const ParticleRecord& p) {
   FireChildEmitter(e.deathChild(), p, e.deathBurst(), e.deathFlags(), ChildHandOver::Nominal);

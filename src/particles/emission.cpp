@@ -74,6 +74,13 @@ void DeriveMirrorFields(EmitterView e, int32_t trailLength, int32_t lifeSpan) {
   DeriveSteps(e, trailLength, lifeSpan);
 }
 
+int32_t TrailLengthOf(int32_t index) {
+  const int32_t points = EmitterTrailPoints(index);
+  if (points > 0) return points - 1;
+  ObjectRecord* r = g_objects.at(index);
+  return r && EmitterView(*r).trailLength() == -1 ? -1 : 0;
+}
+
 TrailPoint TrailPointOf(int32_t index, int32_t slot, int64_t j) {
   const std::span<TrailPoint> t = ParticleTrail(index, slot);
   if (t.empty()) {

@@ -34,6 +34,12 @@ enum class ChildHandOver {
 // emitter record does nothing.
 void FireChildEmitter(int32_t child, const ParticleRecord& p, int32_t burst, int32_t flags, ChildHandOver how);
 
+// L, the trail length the particles of emitter index live by: the length
+// of the trails as allocated; for a ring without trails the record's -1,
+// or 0 when the record asked for a trail too long to allocate (its
+// particles then end without a fade).
+int32_t TrailLengthOf(int32_t index);
+
 // The trail point j of particle k of emitter index (clamped to the trail
 // as allocated); the particle's position when it has no trail.
 TrailPoint TrailPointOf(int32_t index, int32_t slot, int64_t j);

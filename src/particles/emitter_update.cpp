@@ -187,8 +187,7 @@ void WalkRing(int32_t i) {
     if (e.ringCursor() < 0 || static_cast<size_t>(e.ringCursor()) >= n) e.set_ringCursor(0);
   }
   const size_t start = static_cast<size_t>(EmitterView(*r).ringCursor());
-  const int32_t points = EmitterTrailPoints(i);
-  const int32_t L = points - 1;
+  const int32_t L = TrailLengthOf(i);
   for (size_t step = 0; step < n; ++step) {
     const size_t k = (start + step) % n;
     const int32_t slot = static_cast<int32_t>(k);

@@ -56,7 +56,9 @@ TEST(ParticleMotion, TimeScaleOfStraightAndSteeringKinds) {
     EmitterEmit(0);
     env.h.RunFrames(2);
     EXPECT_FLOAT_EQ(env.P(0, 0).x, 4.0f + 2 * c.perFrame) << c.motion << " " << c.speedMin;
-    if (c.speedMin) EXPECT_EQ(env.P(0, 0).speed, 1.0f);  // the minimum alone sets every speed
+    if (c.speedMin) {
+      EXPECT_EQ(env.P(0, 0).speed, 1.0f);  // the minimum alone sets every speed
+    }
   }
 }
 
@@ -166,6 +168,15 @@ TEST(EmitterUpdate, ShortLivesAndTrailFades) {
     lives.push_back(env.P(0, 0).life);
   }
   EXPECT_EQ(lives, (std::vector<int32_t>{-3, -2, -1, 0, 0}));
+  EXPECT_EQ(env.E(0).liveCount(), 0);
+
+  // A trail too long to allocate: the ring has no trails and its particles
+  // end without a fade.
+  env.Load({MakeEmitter(2, kMaxTrailPoints + 10, 1)});
+  ASSERT_EQ(EmitterTrailPoints(0), 0);
+  EmitterEmit(0);
+  RunEmitterObject(0);
+  EXPECT_EQ(env.P(0, 0).life, 0);
   EXPECT_EQ(env.E(0).liveCount(), 0);
 }
 

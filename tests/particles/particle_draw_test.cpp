@@ -108,8 +108,12 @@ TEST_P(ParticleDraw, TrailPixelsShrinkWhileFading) {
     EXPECT_EQ(LitPoints(), want) << life;
     // Oldest point drawn in B, then rising by (A - B) div 5 per point.
     EXPECT_EQ(env.screen().getPixel(3, 5), Px(50 | (0 << 8) | (30 << 16)));
-    if (life == -4) EXPECT_EQ(env.screen().getPixel(4, 5), Px(90 | (20 << 8) | (24 << 16)));
-    if (life == 3) EXPECT_EQ(env.screen().getPixel(8, 5), Px(250 | (100 << 8)));
+    if (life == -4) {
+      EXPECT_EQ(env.screen().getPixel(4, 5), Px(90 | (20 << 8) | (24 << 16)));
+    }
+    if (life == 3) {
+      EXPECT_EQ(env.screen().getPixel(8, 5), Px(250 | (100 << 8)));
+    }
   }
 }
 
@@ -207,7 +211,9 @@ TEST_P(ParticleDraw, ScatterAndSparksStayNearTheParticle) {
       EXPECT_LE(std::abs(x - 6), kind == 4 ? 4 : 3) << kind;
       EXPECT_LE(std::abs(y - 6), kind == 4 ? 4 : 3) << kind;
     }
-    if (kind == 15) EXPECT_EQ(lit, (Points{{6, 6}, {7, 6}, {6, 7}, {7, 7}}));
+    if (kind == 15) {
+      EXPECT_EQ(lit, (Points{{6, 6}, {7, 6}, {6, 7}, {7, 7}}));
+    }
   }
 }
 
