@@ -115,6 +115,30 @@ TEST(ParticleMotion, DriftDrawsTwoNumbersPerParticleAfterTheWander) {
   EXPECT_EQ(DrawsBetween(99, after), 2 + 3 * 2);
 }
 
+// The scripted kind hands each particle to the program as the spare
+// record and takes back what the program left there.
+TEST(ParticleMotion, ScriptedProgramMovesTheParticleThroughTheSpareRecord) {
+  ParticleEnv env;
+  ObjectRecord r = Mover(12, 64, 100);
+  EmitterView(r).set_scriptedProgram(1);
+  EmitterView(r).set_parent(0);
+  constexpr int32_t kAdd = 14, kCXnpos = 13, kB0 = 100;
+  env.Load({r, Program({{kAdd, kCXnpos, 0, 250, 0}, {kAdd, kB0, 0, 100, 0}})});
+  EmitterEmit(0);
+  RunEmitterObject(0);
+  RunEmitterObject(0);
+  const ParticleRecord& p = env.P(0, 0);
+  EXPECT_FLOAT_EQ(p.x, 4.0f + 2 * 2.5f);  // the program's move; the mover itself moves nothing
+  EXPECT_FLOAT_EQ(p.vx, 1.0f);
+  EXPECT_EQ(p.angle, 64.0f);
+  const ObjectRecord& spare = *g_objects.spare();
+  EXPECT_EQ(spare.cActEvt(), 0);
+  EXPECT_EQ(spare.program(), 1);
+  EXPECT_EQ(spare.b(0), 1);  // cleared every frame, so only this frame's add
+  EXPECT_EQ(spare.cScrCnt(), 3);  // the particle's life 2, counted on by the run
+  EXPECT_EQ(spare.cHitX2(), 1);
+}
+
 TEST(EmitterUpdate, IntervalEmission) {
   for (int32_t interval : {0, 9}) {
     ParticleEnv env;
