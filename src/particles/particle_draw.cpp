@@ -414,7 +414,7 @@ int32_t LastFrame(const ObjectRecord& t) {
   return set ? set->i(animsetf::lastFrame0) : 0;
 }
 
-void DrawOneSprite(const DrawCall& c, int32_t tIndex, ObjectRecord& t, const Sprite& s, bool zoomFromAge) {
+void DrawOneSprite(const DrawCall& c, int32_t tIndex, ObjectRecord& t, const Sprite& s) {
   EmitterView e(*c.D);
   t.set_dSXsize(c.p->width);
   t.set_dSYsize(c.p->height);
@@ -431,7 +431,7 @@ void DrawOneSprite(const DrawCall& c, int32_t tIndex, ObjectRecord& t, const Spr
   if (e.alphaFade() != 0) t.set_dBlend(TruncToInt(s.blend));
   if (e.zoomFade() != 0) {
     t.set_dZoom(s.zoom);
-    t.set_effectCell1(zoomFromAge ? t.dZoom() - e.zoomLifeStep() : s.zoom - e.zoomLifeStep());
+    t.set_effectCell1(s.zoom - e.zoomLifeStep());
   } else {
     t.set_effectCell1(t.dZoom());
   }
@@ -481,14 +481,14 @@ void DrawSprites(int32_t s, int32_t k, int32_t d) {
     Sprite sp{head, Point(c, 0), takeAngle ? TruncToInt(c.p->angle) : 0, static_cast<double>(life),
               static_cast<float>(e.alphaA()) - static_cast<float>(life) * e.alphaLifeStep(),
               static_cast<float>(e.zoomA()) - static_cast<float>(life) * e.zoomLifeStep()};
-    DrawOneSprite(c, tIndex, t, sp, true);
+    DrawOneSprite(c, tIndex, t, sp);
     return;
   }
 
   float blend = static_cast<float>(e.alphaB()), zoom = static_cast<float>(e.zoomB());
   auto trailSprite = [&](TrailPoint at, TrailPoint older, TrailPoint dirFrom, TrailPoint dirTo, double rotFrames) {
     const int32_t a = takeAngle ? AngleFromVectorOr(dirFrom.x - dirTo.x, dirFrom.y - dirTo.y, t.dAngle()) : 0;
-    DrawOneSprite(c, tIndex, t, Sprite{at, older, a, rotFrames, blend, zoom}, false);
+    DrawOneSprite(c, tIndex, t, Sprite{at, older, a, rotFrames, blend, zoom});
     blend = blend + e.alphaTrailStep();
     zoom = zoom + e.zoomTrailStep();
   };
@@ -497,7 +497,7 @@ void DrawSprites(int32_t s, int32_t k, int32_t d) {
       trailSprite(Point(c, i), Point(c, i + 1), Point(c, i), Point(c, i + 1), static_cast<double>(life) - i - 1);
     Sprite sp{head, Point(c, 0), takeAngle ? TruncToInt(c.p->angle) : 0, static_cast<double>(life),
               static_cast<float>(e.alphaA()), static_cast<float>(e.zoomA())};
-    DrawOneSprite(c, tIndex, t, sp, false);
+    DrawOneSprite(c, tIndex, t, sp);
   } else {
     const int64_t to = std::max<int64_t>(int64_t{c.L} + life + 1, 1);
     for (int64_t i = c.L; i >= to; --i)

@@ -272,6 +272,35 @@ TEST_P(ParticleDraw, SpriteFramesOverTheLifeSpanAndCycling) {
   EXPECT_TRUE(g_drawnAt.empty());
 }
 
+TEST_P(ParticleDraw, SpriteFadesAngleAndDrawParameter) {
+  ObjectRecord tmpl = PlainObject();
+  tmpl.set_dDrawFn(kDrawKindCount - 1);
+  Setup(16, 0, 3, 8, 5, {tmpl});
+  EmitterView e = env.E(0);
+  e.set_templateObj(1);
+  e.set_alphaFade(1);
+  e.set_alphaA(100);
+  e.set_zoomFade(1);
+  e.set_zoomA(100);
+  e.set_zoomB(200);
+  e.set_spriteAngleFlags(3);
+  e.set_spriteRotation(200);
+  e.set_templateDrawParam(7);
+  DeriveEmitterFields(e);
+  env.P(0, 0).angle = 10;
+  DrawKindTable[kDrawKindCount - 1] = RecordDraw;
+  Draw(16);
+  const ObjectRecord& t = env.h.At(1);
+  EXPECT_EQ(t.dBlend(), 70);           // 100 - 3 x 10
+  EXPECT_EQ(t.dZoom(), 130.0f);        // 100 - 3 x -10
+  EXPECT_EQ(t.effectCell1(), 140.0f);  // one frame on
+  EXPECT_EQ(t.dAngle(), 16);           // 10 + 3 x 2
+  EXPECT_EQ(t.effectCell0(), 14);      // one frame earlier
+  EXPECT_EQ(t.dWaveMd(), 7);
+  EXPECT_EQ(t.cXnpos(), 8.0f);
+  EXPECT_EQ(t.cXpos(), 7.0f);  // the next older point
+}
+
 TEST_P(ParticleDraw, SpriteTrailsDrawEveryPointAndTheHead) {
   ObjectRecord tmpl = PlainObject();
   tmpl.set_dDrawFn(kDrawKindCount - 1);
