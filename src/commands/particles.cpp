@@ -7,6 +7,7 @@
 #include "commands/handlers.h"
 #include "commands/operands.h"
 #include "engine/angles.h"
+#include "engine/interpreter.h"
 #include "engine/int_math.h"
 #include "particles/emission.h"
 #include "particles/emitter_record.h"
@@ -127,14 +128,16 @@ void BounceAction(int32_t ei, EmitterView e, ParticleRecord& p, int32_t action, 
 float Sq(float v) { return v * v; }
 
 // Runs test(ei, e, slot, p) on every particle older than its first walk of
-// every emitter from first to last.
+// every emitter from first to last.  Each slot looked at, and each test
+// against a further record, is charged as the work of one command.
 template <typename Test>
-void ForRangeParticles(int32_t first, int32_t last, Test test) {
+void ForRangeParticles(int32_t first, int32_t last, Test test, int64_t testsPerSlot = 1) {
   const int64_t lo = std::max<int64_t>(first, 0), hi = std::min<int64_t>(last, int64_t{g_objects.count()} - 1);
   for (int64_t ei = lo; ei <= hi; ++ei) {
     ObjectRecord* r = EmitterRecordAt(ei);
     if (!r) continue;
     const size_t n = EmitterRing(ei).size();
+    ChargeWork(static_cast<int64_t>(n) * testsPerSlot);
     for (size_t k = 0; k < n; ++k) {
       const std::span<ParticleRecord> ring = EmitterRing(ei);
       if (k >= ring.size()) break;
@@ -153,6 +156,7 @@ bool Testable(const ObjectRecord& m) { return m.kind() == kKindPlain && m.state(
 Group GroupOf(int32_t obj) {
   Group g;
   const int32_t n = g_objects.count();
+  ChargeWork(n);
   for (int32_t i = 0; i < n; ++i) {
     const ObjectRecord& m = g_objects.records[static_cast<size_t>(i)];
     if (!Testable(m) || (i != obj && WrapAdd(i, m.cParent()) != obj)) continue;
@@ -182,13 +186,14 @@ void GroupTest(int32_t obj, int32_t first, int32_t last, int32_t action, Hit hit
       counted = true;
       HitAction(ei, e, p, action);
     }
-  });
+  }, g.hi - g.lo + 1);
 }
 
 // The emitter named by a1 with its live count before an emission.
 ObjectRecord* EmitterOperand(int32_t a1) { return EmitterRecordAt(a1); }
 
 void EmitCounted(int32_t obj, int32_t a1, ObjectRecord& rec) {
+  ChargeWork(static_cast<int64_t>(EmitterRing(a1).size()));
   const int32_t before = EmitterView(rec).liveCount();
   EmitterEmit(a1);
   SetRetVal(obj, WrapSub(EmitterView(rec).liveCount(), before));
@@ -441,6 +446,7 @@ void CmdParticleTrailHitBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
   const Box ob = ObjectBox(o);
   const int32_t L = TrailLengthOf(a1);
   const size_t count = EmitterRing(a1).size();
+  ChargeWork(static_cast<int64_t>(count) * (std::max(L, 0) + 2));
   for (size_t k = 0; k < count; ++k) {
     const std::span<ParticleRecord> ring = EmitterRing(a1);
     ObjectRecord* er = EmitterRecordAt(a1);
