@@ -47,8 +47,9 @@ extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.
 void ResetFrameSkipStamps();
 
-// Kind processors built elsewhere (layers, map layers, emitters); no-ops
-// until their families land.
+// Kind processors built elsewhere (layers, map layers, emitters: the
+// emitters in src/particles); the layer kinds are no-ops until their
+// family lands.
 void RunLayerObject(int32_t index);
 void RunMapLayerObject(int32_t index);
 void RunZSortedLayerObject(int32_t index);
