@@ -4,6 +4,7 @@
 
 #include "draw/clip.h"
 #include "engine/object_pass.h"
+#include "engine/variables.h"
 #include "particle_env.h"
 #include "particles/particle_draw.h"
 #include "support/records.h"
@@ -45,19 +46,22 @@ TEST(ParticleMotion, GravityBendsTheVelocityAndTheAngleFollows) {
 // every move only for the steering kinds.
 TEST(ParticleMotion, TimeScaleOfStraightAndSteeringKinds) {
   struct Case {
-    int32_t motion, speedMin;
+    int32_t motion, speedMin, speedMax;
     float perFrame;
-  } cases[] = {{1, 0, 0.5f}, {4, 0, 1.0f}, {4, 100, 0.5f}};
+  } cases[] = {{1, 0, 0, 0.5f}, {4, 0, 0, 1.0f}, {4, 100, 0, 0.5f}, {4, 0, 150, 0.75f}, {4, 300, 500, 1.5f}};
   for (const Case& c : cases) {
     ParticleEnv env;
     ObjectRecord r = Mover(c.motion, 64, 200, 50);
     EmitterView(r).set_speedMin(c.speedMin);
+    EmitterView(r).set_speedMax(c.speedMax);
     env.Load({r});
     EmitterEmit(0);
     env.h.RunFrames(2);
     EXPECT_FLOAT_EQ(env.P(0, 0).x, 4.0f + 2 * c.perFrame) << c.motion << " " << c.speedMin;
-    if (c.speedMin) {
-      EXPECT_EQ(env.P(0, 0).speed, 1.0f);  // the minimum alone sets every speed
+    // Kind 4 moves by speed x time scale: 2.0 unclamped; the minimum alone
+    // (the maximum 0 applying first) sets every speed to 1.0.
+    if (c.motion == 4) {
+      EXPECT_EQ(env.P(0, 0).speed, 2 * c.perFrame) << c.speedMin << " " << c.speedMax;
     }
   }
 }
@@ -137,6 +141,49 @@ TEST(ParticleMotion, ScriptedProgramMovesTheParticleThroughTheSpareRecord) {
   EXPECT_EQ(spare.b(0), 1);  // cleared every frame, so only this frame's add
   EXPECT_EQ(spare.cScrCnt(), 3);  // the particle's life 2, counted on by the run
   EXPECT_EQ(spare.cHitX2(), 1);
+}
+
+// Origin compensation keeps a particle's place on the screen while the
+// emitter moves; the alive child fires for every walked particle.
+TEST(EmitterUpdate, OriginCompensationAndTheAliveChild) {
+  for (int32_t comp : {0, 1, 2, 3}) {
+    ParticleEnv env;
+    ObjectRecord r = Mover(0, 0, 0);
+    EmitterView(r).set_originCompensation(comp);
+    EmitterView(r).set_burstCount(2);
+    EmitterView(r).set_aliveChild(1);
+    EmitterView(r).set_aliveBurst(1);
+    env.Load({r, MakeEmitter(16, 0, 1000)});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    env.E(0).set_baseX(5);
+    env.E(0).set_baseY(-3);
+    RunEmitterObject(0);
+    const ParticleRecord& p = env.P(0, 0);
+    EXPECT_EQ(p.x, comp == 1 || comp == 2 ? -1.0f : 4.0f) << comp;
+    EXPECT_EQ(p.y, comp == 1 || comp == 3 ? 7.0f : 4.0f) << comp;
+    EXPECT_EQ(env.E(1).liveCount(), 4) << comp;  // two particles, two frames
+    EXPECT_EQ(env.E(1).areaX(), TruncToInt(env.P(0, 1).x));
+  }
+}
+
+TEST(EmitterUpdate, WanderWalksWithinItsLimit) {
+  ParticleEnv env;
+  ObjectRecord r = MakeEmitter(2, 0, 100);
+  EmitterView(r).set_wanderXRange(10);  // + int(r x 10 / 32768), 0..9
+  EmitterView(r).set_wanderXLimit(20);
+  env.Load({r});
+  SeedRandom(3);
+  int32_t expect = 0;
+  for (int f = 0; f < 12; ++f) {
+    const uint32_t before = RandomState();
+    RunEmitterObject(0);
+    SeedRandom(before);
+    expect += TruncToInt(DrawRandom() * 10.0 / 32768.0);
+    DrawRandom();
+    if (expect > 20) expect = 20 - 10;
+    EXPECT_EQ(env.E(0).wanderX(), expect) << f;
+  }
 }
 
 TEST(EmitterUpdate, IntervalEmission) {
