@@ -386,10 +386,9 @@ void CmdParticleHitGroupBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
 
 // 188
 void CmdParticleBounceBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  if (!EmitterOperand(a1)) return;
   ObjectRecord& o = RunningRecord(obj);
   o.set_cRetVal(0);
-  ObjectRecord* r = EmitterOperand(a1);
-  if (!r) return;
   const Box ob = ObjectBox(o);
   const float f = static_cast<float>(a3 * 0.01);
   ForRangeParticles(a1, a1, [&](int32_t ei, EmitterView e, ParticleRecord& p) {
@@ -403,9 +402,9 @@ void CmdParticleBounceBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32
 
 // 191
 void CmdParticleBounceCircle(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  if (!EmitterOperand(a1)) return;
   ObjectRecord& o = RunningRecord(obj);
   o.set_cRetVal(0);
-  if (!EmitterOperand(a1)) return;
   const float cx = static_cast<float>(o.centreX()) + o.cXnpos(), cy = static_cast<float>(o.centreY()) + o.cYnpos();
   const int32_t oran = o.cHitRan();
   const float f = static_cast<float>(a3 * 0.01);

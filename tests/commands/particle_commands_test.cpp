@@ -144,6 +144,12 @@ TEST(ParticleCommands, CircleBounceSetsTheParticleOnTheCircle) {
   CmdParticleBounceCircle(0, 1, 1, -100, 0);
   EXPECT_EQ(c.O().cRetVal(), 1);
   EXPECT_EQ(p.x, 11.0f);
+  // A single-emitter command naming no emitter leaves cRetVal alone.
+  c.O().set_cRetVal(9);
+  CmdParticleBounceCircle(0, 0, 1, 100, 0);
+  CmdParticleBounceBox(0, 0, 1, 100, 0);
+  CmdParticleTrailHitBox(0, 0, 1, 0, 0);
+  EXPECT_EQ(c.O().cRetVal(), 9);
 }
 
 TEST(ParticleCommands, BoxBounceReversesAcrossTheSideItCameThrough) {
