@@ -82,6 +82,7 @@ bool Harness::LoadEventFile(const EventFile& file) {
   g_fatal = false;
   LoadEventDataFile("events.evt");
   if (!g_fatal) LoadIncludeEvents();
+  if (!g_fatal) AllocEmitterArrays();
   return !g_fatal && g_objects.loaded();
 }
 
