@@ -196,18 +196,30 @@ void WalkRing(int32_t i) {
     const std::span<ParticleRecord> ring = EmitterRing(i);
     if (!r || k >= ring.size()) return;
     EmitterView e(*r);
-    ParticleRecord& p = ring[k];
-    if (p.life == 0) continue;
+    ParticleRecord* pp = &ring[k];
+    if (pp->life == 0) continue;
 
     const std::span<TrailPoint> trail = ParticleTrail(i, slot);
     if (!trail.empty()) {
       for (size_t j = trail.size() - 1; j >= 1; --j) trail[j] = trail[j - 1];
-      trail[0] = TrailPoint{p.x, p.y};
+      trail[0] = TrailPoint{pp->x, pp->y};
     }
     const int32_t drawKind = e.drawKind();
     const bool drawnFirst = e.drawBeforeMove() != 0;
     if (drawnFirst) DrawParticle(drawKind, i, slot, i);
-    if (p.life > 0) MoveParticle(e.motionKind(), i, slot);
+    if (pp->life > 0) {
+      const int32_t motion = e.motionKind();
+      MoveParticle(motion, i, slot);
+      if (motion == 12) {
+        // The particle's program may have done anything a program does:
+        // drawn (ending the lock) or replaced this record's arrays.
+        const std::span<ParticleRecord> now = EmitterRing(i);
+        if (k >= now.size()) return;
+        pp = &now[k];
+        if (!IsSpriteDrawKind(drawKind)) LockTarget();
+      }
+    }
+    ParticleRecord& p = *pp;
 
     if (p.life != 1) {
       const int32_t comp = e.originCompensation();

@@ -186,6 +186,23 @@ TEST(EmitterUpdate, WanderWalksWithinItsLimit) {
   }
 }
 
+// A particle program that draws ends the lock the walk holds; the walk
+// takes it again, so the particle is still drawn.
+TEST(ParticleMotion, ScriptedProgramThatDrawsKeepsTheWalkDrawing) {
+  for (PixelFormat f : {PixelFormat::XRGB8888, PixelFormat::RGB565}) {
+    ParticleEnv env(16, 16, f);
+    ObjectRecord r = Mover(12, 64, 100);
+    EmitterView(r).set_scriptedProgram(1);
+    EmitterView(r).set_drawKind(1);
+    EmitterView(r).set_colourAG(255);
+    constexpr int32_t kDrawLine = 219;
+    env.Load({r, Program({{kDrawLine, 0, 0, 0, 0}})});
+    EmitterEmit(0);
+    RunEmitterObject(0);
+    EXPECT_EQ(env.screen().getPixel(4, 4), env.Px(0x00FF00)) << FormatName(f);
+  }
+}
+
 TEST(EmitterUpdate, IntervalEmission) {
   for (int32_t interval : {0, 9}) {
     ParticleEnv env;
