@@ -18,13 +18,14 @@
 #include "engine/angles.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
+#include "particles/emitter_update.h"
 #include "particles/emitter_arrays.h"
 #include "particles/emitter_record.h"
 #include "particles/motion.h"
 #include "particles/particle_draw.h"
 #include "platform/surface.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace {
 

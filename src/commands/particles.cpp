@@ -8,10 +8,10 @@
 #include "commands/operands.h"
 #include "engine/angles.h"
 #include "engine/interpreter.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "particles/emission.h"
 #include "particles/emitter_record.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {

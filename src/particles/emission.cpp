@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -2,6 +2,8 @@
 // emits at the emitter's interval, places it on the screen and walks its
 // ring once (trail, move, cull, draw, children, age); RunPausedEmitterObject
 // (kind 16) only places it and draws what its ring holds.
+#include "particles/emitter_update.h"
+
 #include <algorithm>
 
 #include "draw/blit.h"
@@ -9,7 +11,7 @@
 #include "draw/image_table.h"
 #include "draw/primitives.h"
 #include "draw/screen.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/random.h"
@@ -18,7 +20,8 @@
 #include "particles/emitter_record.h"
 #include "particles/motion.h"
 #include "particles/particle_draw.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
 
 namespace hv {
 namespace {
@@ -38,7 +41,7 @@ bool ParityAllows(EmitterView e) {
 
 void PlaceOnScreen(EmitterView e) {
   const ObjectRecord* parent = e.parent() != 0 ? g_objects.at(e.parent()) : nullptr;
-  const int32_t vx = g_options.viewOffsetX, vy = g_options.viewOffsetY;
+  const int32_t vx = g_running.viewOffsetX, vy = g_running.viewOffsetY;
   if (!parent) {
     e.set_screenX(WrapAdd(e.baseX(), vx));
     e.set_screenY(WrapAdd(e.baseY(), vy));

@@ -1,14 +1,14 @@
 #include "particles/motion.h"
 
 #include "engine/angles.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "particles/emission.h"
 #include "particles/emitter_record.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

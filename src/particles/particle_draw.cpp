@@ -8,13 +8,15 @@
 #include "draw/primitives.h"
 #include "draw/screen.h"
 #include "engine/angles.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_table.h"
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "particles/emission.h"
 #include "particles/emitter_record.h"
+#include "particles/emitter_update.h"
+#include "particles/motion.h"
 
 namespace hv {
 
@@ -547,6 +549,16 @@ void ParticleDrawSpriteCycle(int32_t s, int32_t k, int32_t d) { DrawSprites<true
 void ParticleDrawSpriteTrailCycle(int32_t s, int32_t k, int32_t d) { DrawSprites<true, true>(s, k, d); }
 void ParticleDrawSpriteLife(int32_t s, int32_t k, int32_t d) { DrawSprites<false, false>(s, k, d); }
 void ParticleDrawSpriteTrailLife(int32_t s, int32_t k, int32_t d) { DrawSprites<false, true>(s, k, d); }
+
+void FillParticleTables(bool color32) {
+  if (color32)
+    FillParticleDrawTable32();
+  else
+    FillParticleDrawTable16();
+  FillParticleMotionTable();
+  ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
+  ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
+}
 
 void FillParticleDrawTable32() { FillTable<uint32_t>(); }
 void FillParticleDrawTable16() { FillTable<uint16_t>(); }

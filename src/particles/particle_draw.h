@@ -17,6 +17,11 @@ using ParticleRenderer = void (*)(int32_t owner, int32_t slot, int32_t drawer);
 
 extern ParticleRenderer ParticleDrawTable[kParticleDrawKindCount];
 
+// The particle tables for the game's pixel format: the renderers of one
+// width, the movers, and the emitter processors of the object kind table
+// (game start; the emitters refill the renderers before each draws).
+void FillParticleTables(bool color32);
+
 void FillParticleDrawTable32();
 void FillParticleDrawTable16();
 // Every entry := ParticleDrawNone (frames that skip drawing).

@@ -5,7 +5,7 @@
 #include "engine/angles.h"
 #include "particle_env.h"
 #include "support/records.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 namespace {

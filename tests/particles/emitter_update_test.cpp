@@ -5,6 +5,7 @@
 #include "draw/clip.h"
 #include "engine/object_pass.h"
 #include "engine/variables.h"
+#include "particles/emitter_update.h"
 #include "particle_env.h"
 #include "particles/particle_draw.h"
 #include "support/records.h"

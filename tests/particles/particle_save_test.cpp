@@ -7,9 +7,10 @@
 #include "draw/draw_kinds.h"
 #include "engine/object_pass.h"
 #include "gamedata/save_file.h"
+#include "particles/emitter_update.h"
 #include "particle_env.h"
 #include "particles/particle_draw.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/records.h"
 
 namespace hv::test {
