@@ -23,6 +23,8 @@
 #include "particles/emitter_arrays.h"
 #include "particles/emitter_record.h"
 #include "platform/surface.h"
+#include "engine/scene_resources.h"
+#include <memory>
 #include "shell/process_state.h"
 #include "core/runtime_options.h"
 
@@ -219,6 +221,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.kind() == kKindEmitterRunning || r.kind() == kKindEmitterPaused) FillEmitter(b, EmitterView(r), n);
   }
   AllocEmitterArrays();
+  // A small tile map for the map layers (and the particles bouncing on them)
+  // to name: any cells, an attribute table of any bytes, odd cell sizes.
+  if (b.u8() & 1) {
+    auto map = std::make_unique<MapRecord>();
+    map->width = b.u8() % 6;
+    map->height = b.u8() % 6;
+    static const int32_t kCellSizes[] = {16, 8, 1, 0, -4};
+    map->cellSize = b.pick(kCellSizes);
+    map->cells.resize(static_cast<size_t>(map->width * map->height));
+    for (uint8_t& c : map->cells) c = b.u8() % 6;
+    map->attributeFlag = b.u8() & 1;
+    for (int k = 0; k < 6 * 16; ++k) map->attributes[k] = b.u8();
+    g_sceneResources.maps.push_back(std::move(map));
+  }
   g_screen.backBuffer = &Screen();
   g_pixelFormat = MakePixelFormatInfo(platform::PixelFormat::XRGB8888);
   g_options.gameWidth = Screen().width();

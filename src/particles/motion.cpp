@@ -8,6 +8,7 @@
 #include "engine/variables.h"
 #include "particles/emission.h"
 #include "particles/emitter_record.h"
+#include "particles/map_bounce.h"
 #include "core/runtime_options.h"
 
 namespace hv {
@@ -115,9 +116,19 @@ void ParticleMoveGravity(int32_t emitter, int32_t slot) {
   AngleFromVelocity(*m.p);
 }
 
-// The map bounce needs the scene's maps; until they are part of the player
-// the on-map kinds move as their plain twins.
-void ParticleMoveGravityOnMap(int32_t emitter, int32_t slot) { ParticleMoveGravity(emitter, slot); }
+// The on-map kinds: the plain move, then the bounce when the map-layer
+// field names a map layer.
+template <typename Move>
+void MoveOnMap(int32_t emitter, int32_t slot, Move move) {
+  Moving m = Lookup(emitter, slot);
+  if (!m.p) return;
+  const float ox = m.p->x, oy = m.p->y;
+  move(emitter, slot);
+  const ObjectRecord* layer = g_objects.at(EmitterView(*m.rec).mapLayer());
+  if (layer && layer->kind() == kKindMapLayer) ParticleBounceOnMap(slot, emitter, ox, oy);
+}
+
+void ParticleMoveGravityOnMap(int32_t emitter, int32_t slot) { MoveOnMap(emitter, slot, ParticleMoveGravity); }
 
 void ParticleMoveSteer(int32_t emitter, int32_t slot) {
   Moving m = Lookup(emitter, slot);
@@ -140,7 +151,7 @@ void ParticleMoveDrift(int32_t emitter, int32_t slot) {
   AngleFromVelocity(*m.p);
 }
 
-void ParticleMoveDriftOnMap(int32_t emitter, int32_t slot) { ParticleMoveDrift(emitter, slot); }
+void ParticleMoveDriftOnMap(int32_t emitter, int32_t slot) { MoveOnMap(emitter, slot, ParticleMoveDrift); }
 
 void ParticleMoveAttractY(int32_t emitter, int32_t slot) { Attract(emitter, slot, false, true); }
 void ParticleMoveAttractX(int32_t emitter, int32_t slot) { Attract(emitter, slot, true, false); }
