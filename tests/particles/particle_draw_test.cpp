@@ -323,6 +323,59 @@ TEST_P(ParticleDraw, SpriteTrailsDrawEveryPointAndTheHead) {
   EXPECT_EQ(g_drawnAt.size(), 3u);
 }
 
+// Every pixel kind drawn inside a clip rectangle equals the same drawing
+// made unclipped and masked to the rectangle: nothing outside is touched.
+// (Kinds 21 and 25 add the pixel left of each point, so their column at
+// the clip's left edge is left out; it belongs to the pixel outside.)
+TEST_P(ParticleDraw, ClippedKindsEqualUnclippedOnesMasked) {
+  const platform::Rect clip{3, 2, 9, 8};
+  int reachingOut = 0;  // drawings that, unclipped, reach beyond the rectangle
+  for (int32_t kind = 1; kind < kParticleDrawKindCount; ++kind) {
+    if (IsSpriteDrawKind(kind)) continue;
+    for (int32_t life : {4, -2}) {
+      std::vector<uint32_t> pictures[2];
+      for (int clipped = 0; clipped < 2; ++clipped) {
+        Setup(kind, 6, life, 8, 1);  // the head on the clip's corner
+        EmitterView e = env.E(0);
+        e.set_areaX(5);
+        e.set_areaY(6);
+        e.set_ringSegments(6);
+        e.set_ringSegmentStep(40);
+        std::span<TrailPoint> t = ParticleTrail(0, 0);
+        for (size_t j = 0; j < t.size(); ++j)
+          t[j] = TrailPoint{7.0f - 2.0f * static_cast<float>(j), 5.0f + (j % 2 ? 3.0f : -2.0f)};
+        FillPattern(env.screen(), 5);
+        ClipRect = clipped ? clip : platform::Rect{0, 0, 12, 12};
+        g_halfAB = 1;
+        SeedRandom(42);
+        Draw(kind);
+        g_halfAB = 0;
+        pictures[clipped] = env.Pixels();
+      }
+      FillPattern(env.screen(), 5);
+      const std::vector<uint32_t> background = env.Pixels();
+      bool out = false;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const size_t i = static_cast<size_t>(y * 12 + x);
+          if (!(x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom))
+            out = out || pictures[0][i] != background[i];
+        }
+      reachingOut += out;
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const size_t i = static_cast<size_t>(y * 12 + x);
+          const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+          if ((kind == 21 || kind == 25) && x == clip.left) continue;
+          EXPECT_EQ(pictures[1][i], inside ? pictures[0][i] : background[i])
+              << "kind " << kind << " life " << life << " at " << x << "," << y;
+        }
+    }
+  }
+  EXPECT_GT(reachingOut, 25);
+  ClipRect = platform::Rect{0, 0, 12, 12};
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ParticleDraw, ::testing::Values(PixelFormat::XRGB8888, PixelFormat::RGB565),
                          [](const auto& info) { return std::string(FormatName(info.param)); });
 
