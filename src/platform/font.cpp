@@ -249,7 +249,7 @@ bool RenderGlyph(Font& font, char32_t c, bool grey, Glyph& g) {
   g.advanceY = -RoundPx(slot->advance.y);
   if (font.fixedPitch && !font.spec.italic && font.spec.escapement == 0) {
     // Fixed pitch: full width is the cell height, half width half of it.
-    const bool full = slot->linearHoriAdvance * 2 > static_cast<FT_Fixed>(f->units_per_EM) * 65536 * 3 / 4;
+    const bool full = slot->linearHoriAdvance * 4 > (static_cast<FT_Fixed>(f->size->metrics.x_ppem) << 16) * 3;
     g.advanceX = full ? font.metrics.height : font.metrics.height / 2;
   }
   if (font.bold) g.advanceX += 1;
