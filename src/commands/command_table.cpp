@@ -149,7 +149,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 127 */ CmdCallEventIfInRange,
     /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
     /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
-    /* 130 */ CmdNop,  // CmdTextBox (text)
+    /* 130 */ CmdTextBox,
     /* 131 */ CmdSetMessageFont,
     /* 132 */ CmdSetMessageColor,
     /* 133 */ CmdSetMessageFields14To16,
@@ -159,7 +159,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
     /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
     /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
-    /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
+    /* 140 */ CmdTextBoxShadow,
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)

@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -212,12 +213,14 @@ std::unique_ptr<Font> MakeFont(const FontSpec& spec) {
 void BoxGlyph(const Font& font, char32_t c, Glyph& g) {
   const int32_t h = font.metrics.height;
   const bool half = c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F);
-  g.width = half ? h / 2 : h;
+  g.advanceX = half ? h / 2 : h;
+  g.width = std::max(g.advanceX - 1, 1);  // a column free between neighbours
   g.height = h;
   g.originX = 0;
   g.originY = font.metrics.ascent;
-  g.advanceX = g.width;
-  g.levels.assign(static_cast<size_t>(g.width) * g.height, 64);
+  // Spaces and control characters show nothing.
+  const bool blank = c <= 0x20 || c == 0x3000;
+  g.levels.assign(static_cast<size_t>(g.width) * g.height, blank ? 0 : 64);
 }
 
 // Renders c with FreeType; false when the face has no such character.

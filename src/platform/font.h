@@ -65,8 +65,9 @@ std::vector<std::string> FaceAliasNames();
 std::string ResolveFaceFile(std::string_view faceCp932);
 
 // Test seams.  Box fonts: every glyph a filled box of the cell height and
-// its advance, full width = height, half width = height / 2 (single bytes
-// and half-width katakana), ascent = height - height / 8.
+// its advance less one column; advance full width = height, half width =
+// height / 2 (single bytes and half-width katakana); ascent = height -
+// height / 8.
 void UseBoxFontsForTests(bool on);
 // Every face resolves to this font file ("" = back to the face table).
 void UseFontFileForTests(const std::string& path);

@@ -70,8 +70,9 @@ TEST(MessageWindow, TypesAStepEveryFourthCallWithWaitThree) {
   // Every character advances by the size in 2D, half-width ones too.
   EXPECT_EQ(w.k(20), 48 - 48 + 6 * 8);
   EXPECT_TRUE(w.Inked(0, 0));
-  EXPECT_TRUE(w.Inked(3, 7));
-  EXPECT_FALSE(w.Inked(4, 0));  // a half-width box is 4 wide, the next starts at 8
+  EXPECT_TRUE(w.Inked(2, 7));
+  EXPECT_FALSE(w.Inked(3, 0));
+  EXPECT_FALSE(w.Inked(4, 0));  // a half-width box is 3 wide, the next starts at 8
   EXPECT_TRUE(w.Inked(8, 0));
   EXPECT_FALSE(w.Inked(0, 8));
 }

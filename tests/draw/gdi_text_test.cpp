@@ -78,7 +78,7 @@ TEST(GdiText, StringOutputAdvancesByTheHeight) {
   elDraw::SetTextInk(0x0000FF);
   EXPECT_EQ(elDraw::DrawString("a", 0, 2, 0), 8);  // half width, still the height
   elDraw::EndTextDraw();
-  EXPECT_EQ(Row(*env.back, 0), "..####..........................");
+  EXPECT_EQ(Row(*env.back, 0), "..###...........................");
   EXPECT_EQ(env.back->getPixel(2, 7), env.Px(255, 0, 0));
   EXPECT_EQ(env.back->getPixel(2, 8), 0u);
 }
@@ -118,15 +118,15 @@ TEST(GdiText, AlignedOutputIsClippedToItsBoxAndAlignedPerLine) {
   elDraw::DrawTextAligned(0, 0, 12, 8, "ab\r\nc\r\nd", 2);  // right, the third line below the box
   elDraw::DrawTextAligned(0, 8, 12, 12, "x", 3);             // alignment 3: nothing
   elDraw::EndTextDraw();
-  EXPECT_EQ(Row(*env.back, 0), "........####");
-  EXPECT_EQ(Row(*env.back, 4), "..........##");
+  EXPECT_EQ(Row(*env.back, 0), "........#.#.");
+  EXPECT_EQ(Row(*env.back, 4), "..........#.");
   EXPECT_EQ(Row(*env.back, 8), "............");
   DrawEnv env2(12, 4);
   elDraw::BeginTextByFontNumber(1, 0, 4, 0, 0, 0);
   elDraw::SetTextInk(0xFFFFFF);
   elDraw::DrawTextAligned(0, 0, 12, 4, "ab", 1);  // centred
   elDraw::EndTextDraw();
-  EXPECT_EQ(Row(*env2.back, 0), "....####....");
+  EXPECT_EQ(Row(*env2.back, 0), "....#.#.....");
 }
 
 TEST(GdiText, GlyphWriterMixesIntoATexture) {
