@@ -490,20 +490,24 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
       block.set(kState, kPageWait);
       return;
     }
-    ClipToSurfaceArea();
-    elDraw::BlitSlotToSlot(canvas, canvas, r.cHitX1(), r.cHitY1(),
-                           platform::Rect{r.cHitX1(), r.cHitY1() + scrollStep, r.cellWidth(), r.cellHeight()});
-    if (background && backShown > 0) {
-      elDraw::BlitSlotToSlot(shown, backShown, 0, 0, whole);
-      elDraw::BlitSlotToSlotKeyed(shown, canvas, 0, 0, whole);
-    } else {
-      elDraw::BlitSlotToSlot(shown, canvas, 0, 0, whole);
-    }
-    elDraw::SetSceneAreaClip();
-    w.penY -= scrollStep;
-    for (int32_t n = 0; n < kChoices; ++n) {
-      const int32_t cy = block.get(kChoiceX0 + 2 * n + 1);
-      if (cy > 0) block.set(kChoiceX0 + 2 * n + 1, cy - scrollStep);
+    // A step of 0 or less (the scroll limit not below the box) makes no
+    // room: the window stays full, nothing moves.
+    if (scrollStep > 0) {
+      ClipToSurfaceArea();
+      elDraw::BlitSlotToSlot(canvas, canvas, r.cHitX1(), r.cHitY1(),
+                             platform::Rect{r.cHitX1(), r.cHitY1() + scrollStep, r.cellWidth(), r.cellHeight()});
+      if (background && backShown > 0) {
+        elDraw::BlitSlotToSlot(shown, backShown, 0, 0, whole);
+        elDraw::BlitSlotToSlotKeyed(shown, canvas, 0, 0, whole);
+      } else {
+        elDraw::BlitSlotToSlot(shown, canvas, 0, 0, whole);
+      }
+      elDraw::SetSceneAreaClip();
+      w.penY -= scrollStep;
+      for (int32_t n = 0; n < kChoices; ++n) {
+        const int32_t cy = block.get(kChoiceX0 + 2 * n + 1);
+        if (cy > 0) block.set(kChoiceX0 + 2 * n + 1, cy - scrollStep);
+      }
     }
     block.set(kPenX, w.penX);
     block.set(kPenY, w.penY);

@@ -240,6 +240,15 @@ TEST(MessageWindow, FullBoxScrollsWithoutTyping) {
   EXPECT_TRUE(w.Inked(0, 5));
   EXPECT_FALSE(w.Inked(0, 6));
   EXPECT_TRUE(w.Inked(0, 8));
+  // A scroll limit above the box bottom makes no room: nothing moves.
+  Window stuck({"a\r\nb\r\nc\r\nd"});
+  stuck.set(4, 100);
+  stuck.h.At(1).set_cHitY2(30);
+  stuck.h.At(1).set_dDrawY2(0);
+  for (int call = 0; call < 5; ++call) stuck.Call();
+  EXPECT_EQ(stuck.k(21), 30);
+  EXPECT_EQ(stuck.k(1), 9);
+  EXPECT_TRUE(stuck.Inked(0, 0));
   // Scroll mode 1 waits for a page instead.
   Window p({"a\r\nb\r\nc\r\nd"});
   p.set(4, 100);
