@@ -64,6 +64,9 @@ bool g_boxFonts = false;
 std::string g_fileForTests;
 FT_Library g_ft = nullptr;
 std::map<std::string, std::unique_ptr<Font>> g_fonts;
+FontSpec g_lastSpec;  // the last description opened, and its font
+Font* g_lastFont = nullptr;
+bool g_lastBox = false;
 std::unordered_map<std::string, std::string> g_familyFiles;  // family -> file ("" none)
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -262,12 +265,27 @@ bool RenderGlyph(Font& font, char32_t c, bool grey, Glyph& g) {
 }  // namespace
 
 Font* OpenFont(const FontSpec& spec) {
+  // Text is drawn a run per character: the last font asked for comes first.
+  FontSpec& lastSpec = g_lastSpec;
+  Font*& last = g_lastFont;
+  bool& lastBox = g_lastBox;
+  if (last && lastBox == g_boxFonts && spec.height == lastSpec.height && spec.weight == lastSpec.weight &&
+      spec.italic == lastSpec.italic && spec.escapement == lastSpec.escapement && spec.face == lastSpec.face)
+    return last;
+  last = nullptr;
   const std::string key = SpecKey(spec, g_boxFonts);
-  if (auto it = g_fonts.find(key); it != g_fonts.end()) return it->second.get();
-  std::unique_ptr<Font> font = MakeFont(spec);
-  if (!font) return nullptr;
-  Font* p = font.get();
-  g_fonts[key] = std::move(font);
+  Font* p = nullptr;
+  if (auto it = g_fonts.find(key); it != g_fonts.end()) {
+    p = it->second.get();
+  } else {
+    std::unique_ptr<Font> font = MakeFont(spec);
+    if (!font) return nullptr;
+    p = font.get();
+    g_fonts[key] = std::move(font);
+  }
+  lastSpec = spec;
+  lastBox = g_boxFonts;
+  last = p;
   return p;
 }
 
@@ -349,6 +367,9 @@ void UseFontFileForTests(const std::string& path) {
   ClearFontCache();
 }
 
-void ClearFontCache() { g_fonts.clear(); }
+void ClearFontCache() {
+  g_fonts.clear();
+  g_lastFont = nullptr;
+}
 
 }  // namespace hv::platform
