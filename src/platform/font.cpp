@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -80,12 +81,22 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// fontconfig, set up once; its own tables are released at exit.
+bool FontconfigReady() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  return ready;
+}
+
 // The file of an installed family whose name (any of its spellings)
 // matches exactly, "" when fontconfig has none.
 std::string FamilyFile(const std::string& family) {
   if (auto it = g_familyFiles.find(family); it != g_familyFiles.end()) return it->second;
   std::string file;
-  if (FcInit()) {
+  if (FontconfigReady()) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -319,7 +330,7 @@ const Glyph& GlyphOf(Font& font, char32_t c, bool grey) {
 
 std::vector<InstalledFamily> InstalledFamilies() {
   std::vector<InstalledFamily> out;
-  if (!FcInit()) return out;
+  if (!FontconfigReady()) return out;
   FcPattern* pat = FcPatternCreate();
   FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_LANG, nullptr);
   FcFontSet* set = FcFontList(nullptr, pat, os);
