@@ -5,6 +5,10 @@
 // grey edges would mix with black and show as dark fringes.  Only the glyph
 // writer, which mixes into textures with an alpha channel, uses the 65 grey
 // levels.
+//
+// Game text is code page 932 whatever character set the font list gives a
+// face: a face listed without Japanese coverage still reads its text as
+// Shift-JIS, and characters it lacks come from the standard Gothic face.
 #include "draw/gdi_text.h"
 
 #include <algorithm>

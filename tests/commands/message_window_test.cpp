@@ -276,6 +276,40 @@ TEST(MessageWindow, StylesAddTheirExtraAdvance) {
   EXPECT_FALSE(w.Inked(0, 0));
 }
 
+TEST(MessageWindow, PicturesOfObjectsInTheText) {
+  Window w({"a%e2b%e9c%e0d"});
+  w.set(4, 100);
+  // Record 2 shows image 1 (a 6 x 4 sheet), its source rectangle (2, 0)-(4, 2).
+  const int32_t picture = w.env.AddSlot(6, 4, std::vector<uint32_t>(24, w.env.Px(255, 0, 0)));
+  w.env.slot(picture).setPixel(2, 0, 0);  // keyed: stays clear
+  SetSceneImages({w.shown, picture, w.canvas, 0});
+  ObjectRecord& pic = w.h.At(2);
+  pic.set_dBMPID(1);
+  pic.set_cellWidth(5);
+  pic.set_dDrawX1(2), pic.set_dDrawY1(0), pic.set_dDrawX2(4), pic.set_dDrawY2(2);
+  // Record 1, the window itself, is still running: its image is the canvas.
+  w.Call();
+  // a at 0, the picture at 8 (two pixels wide, advancing its cell width 5),
+  // b at 13; record 9 does not exist and record 0 (a program) is not shown.
+  EXPECT_EQ(w.k(20), 8 + 5 + 8 + 8 + 8);
+  EXPECT_EQ(w.env.slot(w.shown).getPixel(8, 0), 0u);
+  EXPECT_EQ(w.env.slot(w.shown).getPixel(9, 0), w.env.Px(255, 0, 0));
+  EXPECT_EQ(w.env.slot(w.shown).getPixel(9, 1), w.env.Px(255, 0, 0));
+  EXPECT_EQ(w.env.slot(w.shown).getPixel(10, 0), 0u);
+  EXPECT_EQ(w.env.slot(w.shown).getPixel(9, 2), 0u);
+  // A picture that does not fit before the right edge goes to the next line.
+  Window n({"aaaaa%e2"});
+  n.set(4, 100);
+  n.h.At(2).set_cellWidth(20);
+  n.h.At(1).set_cHitX2(50);
+  n.Call();
+  EXPECT_EQ(n.k(1), 5);
+  EXPECT_EQ(n.k(21), 10);
+  n.Call();
+  EXPECT_EQ(n.k(20), 20);
+  EXPECT_EQ(n.k(0), 3);
+}
+
 TEST(MessageWindowFields, SettersAndGetters) {
   Window w({"a"});
   CmdSetMessageFont(1, kBase, 3, 0, 5);

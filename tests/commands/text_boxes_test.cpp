@@ -165,6 +165,21 @@ TEST(TextBox, InksShadowAndTheWholeCellReplaced) {
   EXPECT_EQ(none.k(0), 3);
 }
 
+TEST(TextBox, In3DTheTextureTakesTheTextOpaque) {
+  Box b({"a"});
+  g_options.mode3D = 1;
+  g_options.color32 = 1;
+  const int32_t texture = b.env.AddSlot(64, 32);
+  b.env.slot(texture).fillAll(0x12345678);
+  g_sceneResources.textures.assign(2, TextureEntry{});
+  g_sceneResources.textures[0].slot = texture;
+  b.Call();
+  EXPECT_EQ(b.env.slot(texture).getPixel(0, 0), 0xFF000000u | b.env.Px(255, 255, 255));
+  EXPECT_EQ(b.env.slot(texture).getPixel(3, 0), 0u);   // cleared, no text there
+  EXPECT_EQ(b.env.slot(texture).getPixel(60, 30), 0u);  // outside the cell: cleared too
+  g_sceneResources.textures.clear();
+}
+
 TEST(TextBox, OntoTheBackBufferAtTheDrawPosition) {
   Box b({"a"}, -1);
   b.h.At(1).set_layerScreenX(3);
