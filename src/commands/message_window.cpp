@@ -15,6 +15,7 @@
 #include "draw/gdi_text.h"
 #include "draw/image_table.h"
 #include "draw/screen.h"
+#include "engine/interpreter.h"
 #include "gamedata/scene_resources.h"
 #include "gamedata/text_file.h"
 #include "platform/cp932.h"
@@ -470,6 +471,8 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   }
   if (shown <= 0 || canvas <= 0 || !SlotSurface(WorkSurface)) return;
   const platform::Rect whole{0, 0, r.cellWidth(), r.cellHeight()};
+  // The canvas is copied three times a call, and cleared at a page start.
+  ChargeWork(WorkForPixels(4 * std::max<int64_t>(0, int64_t{r.cellWidth()}) * std::max<int64_t>(0, r.cellHeight())));
 
   if (typed == page) {
     elDraw::ClearImage(shown);
@@ -567,6 +570,8 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   }
 
   g_screen.backBuffer = savedTarget;
+  // Each character drawn is one text run per pass of its style.
+  ChargeWork(static_cast<int64_t>(i - static_cast<size_t>(typed - page)) * 64);
   elDraw::BlitSlotToSlot(canvas, WorkSurface, 0, 0, whole);
   if (background && backCanvas > 0) elDraw::BlitSlotToSlot(shown, backCanvas, 0, 0, whole);
   elDraw::BlitSlotToSlotKeyed(shown, canvas, r.cHitX1(), r.cHitY1(),

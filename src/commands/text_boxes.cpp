@@ -15,6 +15,7 @@
 #include "draw/image_table.h"
 #include "draw/screen.h"
 #include "draw/sprites.h"
+#include "engine/interpreter.h"
 #include "gamedata/scene_resources.h"
 #include "gamedata/text_file.h"
 #include "platform/cp932.h"
@@ -114,8 +115,11 @@ int32_t Fit(std::string& shown, const Font& font, const platform::Rect& box, int
   ClipToSurfaceArea();
   font.begin();
   size_t dropped = 0;
-  while (dropped < shown.size() &&
-         elDraw::MeasureTextAligned(box.left, box.right, std::string_view(shown).substr(dropped)) > pageHeight) {
+  while (dropped < shown.size()) {
+    // Each measure lays out what is left.
+    ChargeWork(static_cast<int64_t>(shown.size() - dropped));
+    if (elDraw::MeasureTextAligned(box.left, box.right, std::string_view(shown).substr(dropped), pageHeight) <= pageHeight)
+      break;
     const bool pair = platform::IsCp932LeadByte(static_cast<uint8_t>(shown[dropped])) && dropped + 1 < shown.size();
     dropped += pair ? 2 : 1;
   }
@@ -186,6 +190,7 @@ void TextBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, bool shadow) {
     platform::Surface* work = SlotSurface(WorkSurface);
     if (form > 0 && work) {
       const platform::Rect cell{0, 0, r.cellWidth(), r.cellHeight()};
+      ChargeWork(WorkForPixels(3 * std::max<int64_t>(0, int64_t{r.cellWidth()}) * std::max<int64_t>(0, r.cellHeight())));
       platform::Surface* const savedTarget = g_screen.backBuffer;
       g_screen.backBuffer = work;
       work->fill(cell, 0);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -192,7 +193,7 @@ bool IsWide(const Cp932Char& c) { return c.doubleByte || (c.code >= 0xFF61 && c.
 //    past the edge up to its next break point: nothing inside a word is
 //    broken;
 //  - the line after a break made by width starts after the spaces there.
-std::vector<Line> LayOut(std::string_view text, int32_t boxWidth) {
+std::vector<Line> LayOut(std::string_view text, int32_t boxWidth, size_t maxLines = SIZE_MAX) {
   struct Ch {
     size_t at;
     Cp932Char c;
@@ -220,7 +221,7 @@ std::vector<Line> LayOut(std::string_view text, int32_t boxWidth) {
   std::vector<Line> lines;
   size_t i = 0;
   const size_t n = chars.size();
-  while (i < n) {
+  while (i < n && lines.size() < maxLines) {
     const size_t start = i;
     int64_t width = 0;
     size_t lastBreak = start;
@@ -402,10 +403,12 @@ void DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t bottom, s
   }
 }
 
-int32_t MeasureTextAligned(int32_t left, int32_t right, std::string_view text) {
+int32_t MeasureTextAligned(int32_t left, int32_t right, std::string_view text, int64_t atMost) {
   if (!g_runFont) return 0;
-  const int64_t h = static_cast<int64_t>(LayOut(text, Sat32(int64_t{right} - left)).size()) *
-                    platform::MetricsOf(*g_runFont).height;
+  const int32_t lineHeight = platform::MetricsOf(*g_runFont).height;
+  // Laying out stops at the first line past atMost.
+  const size_t maxLines = atMost < 0 ? 1 : static_cast<size_t>(std::min<int64_t>(atMost / std::max(lineHeight, 1) + 1, INT32_MAX));
+  const int64_t h = static_cast<int64_t>(LayOut(text, Sat32(int64_t{right} - left), maxLines).size()) * lineHeight;
   return Sat32(h);
 }
 

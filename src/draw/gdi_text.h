@@ -72,8 +72,9 @@ int32_t DrawGlyphAntialiased(std::string_view text, int32_t slot, int32_t x, int
 // 1 centre, 2 right; other values draw nothing.
 void DrawTextAligned(int32_t left, int32_t top, int32_t right, int32_t bottom, std::string_view text,
                      int32_t alignment);
-// The height the text takes when wrapped in a box of that width.
-int32_t MeasureTextAligned(int32_t left, int32_t right, std::string_view text);
+// The height the text takes when wrapped in a box of that width; once it
+// passes atMost, the height of the first line past it (the layout stops).
+int32_t MeasureTextAligned(int32_t left, int32_t right, std::string_view text, int64_t atMost = INT32_MAX);
 void EndTextDraw();
 
 // The start-up line: "メイリオ" 12 px bold in 0x404040 at (4, bottom - 13)

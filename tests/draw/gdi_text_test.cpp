@@ -107,6 +107,11 @@ TEST(GdiText, BoxLineBreakRules) {
   DrawEnv env(16, 16);
   elDraw::BeginTextByFontNumber(1, 0, 4, 0, 0, 0);
   for (const Case& c : cases) EXPECT_EQ(elDraw::MeasureTextAligned(0, c.width, c.text), 4 * c.lines) << c.what;
+  // Asked only whether it passes a height, the layout stops at the first
+  // line past it.
+  EXPECT_EQ(elDraw::MeasureTextAligned(0, 20, "a\nb\nc\nd", 5), 8);
+  EXPECT_EQ(elDraw::MeasureTextAligned(0, 20, "a\nb\nc\nd", 16), 16);
+  EXPECT_EQ(elDraw::MeasureTextAligned(0, 20, "a\nb", -3), 4);
   elDraw::EndTextDraw();
 }
 
