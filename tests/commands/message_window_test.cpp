@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "commands/handlers.h"
+#include <cstring>
+
 #include "draw/draw_env.h"
+#include "draw/gdi_text.h"
+#include "gamedata/scene_file.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/scene_resources.h"
@@ -308,6 +312,29 @@ TEST(MessageWindow, PicturesOfObjectsInTheText) {
   n.Call();
   EXPECT_EQ(n.k(20), 20);
   EXPECT_EQ(n.k(0), 3);
+}
+
+TEST(MessageWindow, FontsByTheScenesFontRecordsOrByNumber) {
+  Window w({"ab"});
+  w.set(4, 1);
+  const auto savedTable = g_sceneTable;
+  SceneRecord rec{1, kResFont, {}};
+  std::strcpy(rec.value, "Listed Face");
+  g_sceneTable = {rec};
+  g_sceneResources.fonts = {0};
+  elDraw::EnumerateFonts();
+  elDraw::OnEnumFont("Listed Face", 0);
+  w.set(6, 0);  // scene font 0: its record's face
+  w.Call();
+  EXPECT_STREQ(g_fontDescription.faceName, "Listed Face");
+  EXPECT_EQ(g_fontDescription.charset, 0);
+  w.set(6, 2);  // no scene font 2: built-in font 2
+  w.Call();
+  EXPECT_STREQ(g_fontDescription.faceName, kBuiltinFontFaces[2]);
+  EXPECT_EQ(g_fontDescription.height, 8);
+  g_sceneResources.fonts.clear();
+  g_sceneTable = savedTable;
+  elDraw::EnumerateFonts();
 }
 
 TEST(MessageWindowFields, SettersAndGetters) {
