@@ -232,9 +232,10 @@ void BoxGlyph(const Font& font, char32_t c, Glyph& g) {
   g.height = h;
   g.originX = 0;
   g.originY = font.metrics.ascent;
-  // Spaces and control characters show nothing.
+  // Spaces and control characters show nothing; the white square (□) is
+  // half covered everywhere, for tests of the grey mixing.
   const bool blank = c <= 0x20 || c == 0x3000;
-  g.levels.assign(static_cast<size_t>(g.width) * g.height, blank ? 0 : 64);
+  g.levels.assign(static_cast<size_t>(g.width) * g.height, blank ? 0 : c == 0x25A1 ? 32 : 64);
 }
 
 // Renders c with FreeType; false when the face has no such character.

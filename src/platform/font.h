@@ -67,7 +67,7 @@ std::string ResolveFaceFile(std::string_view faceCp932);
 // Test seams.  Box fonts: every glyph a filled box of the cell height and
 // its advance less one column; advance full width = height, half width =
 // height / 2 (single bytes and half-width katakana); ascent = height -
-// height / 8.
+// height / 8; spaces blank, the white square U+25A1 at level 32.
 void UseBoxFontsForTests(bool on);
 // Every face resolves to this font file ("" = back to the face table).
 void UseFontFileForTests(const std::string& path);

@@ -145,6 +145,11 @@ TEST(GdiText, GlyphWriterMixesIntoATexture) {
   EXPECT_EQ(env.slot(slot).getPixel(3, 0), 0xFFFF0000u);
   EXPECT_EQ(env.slot(slot).getPixel(5, 0), 0xFFFF0000u);
   EXPECT_EQ(env.slot(slot).getPixel(2, 0), 0u);
+  // Level 32 mixes the ink at 127 / 255 and adds 127 to the alpha.
+  env.slot(slot).setPixel(0, 4, 0x10000040);
+  EXPECT_EQ(elDraw::DrawGlyphAntialiased("\x81\xA0", slot, 0, 3), 4);  // □: half coverage
+  EXPECT_EQ(env.slot(slot).getPixel(0, 4), 0x8F7F0020u);
+  EXPECT_EQ(env.slot(slot).getPixel(1, 5), 0x7F7F0000u);
   // Off the surface on every side: nothing written, no fault.
   EXPECT_EQ(elDraw::DrawGlyphAntialiased("a", slot, -100, 100), 2);
   EXPECT_EQ(elDraw::DrawGlyphAntialiased("", slot, 0, 0), 0);
