@@ -17,9 +17,9 @@
 #include "draw/screen.h"
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/font.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 

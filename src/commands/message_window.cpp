@@ -16,10 +16,10 @@
 #include "draw/image_table.h"
 #include "draw/screen.h"
 #include "engine/interpreter.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "gamedata/text_file.h"
 #include "platform/cp932.h"
-#include "shell/input_state.h"
+#include "core/input_state.h"
 
 namespace hv {
 namespace {

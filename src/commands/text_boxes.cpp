@@ -16,10 +16,11 @@
 #include "draw/screen.h"
 #include "draw/sprites.h"
 #include "engine/interpreter.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "gamedata/text_file.h"
 #include "platform/cp932.h"
-#include "shell/runtime_options.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {
@@ -207,8 +208,8 @@ void TextBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, bool shadow) {
     }
     elDraw::SetSceneAreaClip();
   } else {
-    const int64_t ox = int64_t{r.layerScreenX()} + TruncToInt(r.dXdwpos()) + g_options.viewOffsetX;
-    const int64_t oy = int64_t{r.layerScreenY()} + TruncToInt(r.dYdwpos()) + g_options.viewOffsetY;
+    const int64_t ox = int64_t{r.layerScreenX()} + TruncToInt(r.dXdwpos()) + g_running.viewOffsetX;
+    const int64_t oy = int64_t{r.layerScreenY()} + TruncToInt(r.dYdwpos()) + g_running.viewOffsetY;
     if (shadow) DrawPass(font, kShadowInk, box, ox + 1, oy + 1, shown, alignment);
     DrawPass(font, ink, box, ox, oy, shown, alignment);
   }

@@ -9,8 +9,8 @@
 #include "draw/image_table.h"
 #include "draw/screen.h"
 #include "gamedata/scene_file.h"
-#include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

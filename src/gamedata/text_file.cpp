@@ -1,9 +1,9 @@
 #include "gamedata/text_file.h"
 
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 namespace {

@@ -11,9 +11,9 @@
 #include "gamedata/scene_file.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/font.h"
-#include "shell/input_state.h"
+#include "core/input_state.h"
 #include "support/harness.h"
 #include "support/records.h"
 

@@ -6,7 +6,7 @@
 #include "commands/handlers.h"
 #include "draw/draw_env.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/font.h"
 #include "support/harness.h"
 #include "support/records.h"

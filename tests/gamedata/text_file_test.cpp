@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "gamedata/text_file.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/message_capture.h"
 #include "support/temp_files.h"
 
