@@ -22,6 +22,7 @@
 #include "demo_art.h"
 #include "demo_particles.h"
 #include "demo_program.h"
+#include "demo_text.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
 #include "support/event_writer.h"
@@ -642,9 +643,10 @@ int main(int argc, char** argv) {
     entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
   }
   const bool ok = WriteImages(dir) &&
+                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 5) &&
+                  WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 8) &&
                   WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
-                  hv::test::WriteSceneFile(dir + "scene.scn", entries) &&
-                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 8);
+                  hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
     return 1;
