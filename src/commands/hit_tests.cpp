@@ -116,11 +116,24 @@ bool WithinDepth(const ObjectRecord& a, const ObjectRecord& b, int32_t tolerance
   return std::fabs(static_cast<double>(b.cZnpos()) - a.cZnpos()) <= tolerance * 0.01;
 }
 
-// The shared walk of the box tests: obj's box against each candidate's, the
-// hits counted and, when sideBits is set, the side bits (obj as tester)
-// written to each hit's cHitDir.
-template <class BoxOf, class Accept>
-void BoxTest(int32_t obj, Span span, float margin, bool sideBits, BoxOf boxOf, Accept accept) {
+// Whether h's next-position box grown by m overlaps box a.  The fields are
+// read axis by axis, so that most candidates are turned down on x alone
+// and the rest of their record is never fetched.
+bool GrownNextBoxOverlaps(const Box& a, const ObjectRecord& h, float m) {
+  const double x = h.cXnpos();
+  if (!(static_cast<float>(x + h.cHitX1()) - m <= a.r)) return false;
+  if (!(a.l <= static_cast<float>(x + h.cHitX2()) + m)) return false;
+  const double y = h.cYnpos();
+  return static_cast<float>(y + h.cHitY1()) - m <= a.b && a.t <= static_cast<float>(y + h.cHitY2()) + m;
+}
+
+// The shared walk of the box tests: overlaps(mine, h) compares obj's box
+// with each candidate's; the hits are counted and, when sideBits is set,
+// the side bits (obj as tester) written to each hit's cHitDir.  A candidate
+// is checked for being a running plain record once its box overlaps: the
+// outcome is the same, and the walk reads less of each record.
+template <class BoxOf, class Overlaps, class Accept>
+void BoxTest(int32_t obj, Span span, bool sideBits, BoxOf boxOf, Overlaps overlaps, Accept accept) {
   ObjectRecord* sp = RecordAt(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
@@ -128,12 +141,17 @@ void BoxTest(int32_t obj, Span span, float margin, bool sideBits, BoxOf boxOf, A
   const Box mine = boxOf(self);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
-    if (!Overlap(mine, Grown(boxOf(h), margin)) || !accept(self, h)) continue;
+    if (!overlaps(mine, h) || i == obj || !IsCandidate(h) || !accept(self, h)) continue;
     CountHit(self, obj, h, i);
     if (sideBits) h.set_cHitDir(SideBits(self, h));
   }
 }
+
+// Candidates' boxes at their next positions, grown by the margin m.
+auto NextBoxesGrownBy(float m) {
+  return [m](const Box& mine, const ObjectRecord& h) { return GrownNextBoxOverlaps(mine, h, m); };
+}
+const auto kZoomedBoxes = [](const Box& mine, const ObjectRecord& h) { return Overlap(mine, ZoomedBox(h)); };
 
 const auto kAll = [](const ObjectRecord&, const ObjectRecord&) { return true; };
 
@@ -351,21 +369,22 @@ void CmdIfHitBoxInRect(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t 
 
 // 19: boxes with the margin sHitCom, side bits to the hits.
 void CmdHitTestRange(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  BoxTest(obj, RangeOperands(RunningRecord(obj), a1, a2, a3, a4), g_engine.hitMargin, true, NextBox, kAll);
+  BoxTest(obj, RangeOperands(RunningRecord(obj), a1, a2, a3, a4), true, NextBox, NextBoxesGrownBy(g_engine.hitMargin),
+          kAll);
 }
 
 // 105: boxes without margin, candidates within a3 / 100 in depth only.
 void CmdHitTestSides(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  BoxTest(obj, Clamp(a1, a2), 0.0f, true, NextBox,
+  BoxTest(obj, Clamp(a1, a2), true, NextBox, NextBoxesGrownBy(0.0f),
           [a3](const ObjectRecord& s, const ObjectRecord& h) { return WithinDepth(s, h, a3); });
 }
 
 // 210 and 212: zoomed boxes, no margin, no side bits; 212 with the depth test.
 void CmdHitTestZoomed(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
-  BoxTest(obj, Clamp(a1, a2), 0.0f, false, ZoomedBox, kAll);
+  BoxTest(obj, Clamp(a1, a2), false, ZoomedBox, kZoomedBoxes, kAll);
 }
 void CmdHitTestZoomedZ(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  BoxTest(obj, Clamp(a1, a2), 0.0f, false, ZoomedBox,
+  BoxTest(obj, Clamp(a1, a2), false, ZoomedBox, kZoomedBoxes,
           [a3](const ObjectRecord& s, const ObjectRecord& h) { return WithinDepth(s, h, a3); });
 }
 
