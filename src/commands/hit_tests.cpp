@@ -19,6 +19,7 @@
 #include "engine/engine_state.h"
 #include "engine/geometry.h"
 #include "engine/int_math.h"
+#include "engine/interpreter.h"
 
 namespace hv {
 
@@ -46,6 +47,12 @@ Span RangeOperands(ObjectRecord& self, int32_t a1, int32_t a2, int32_t a3, int32
 }
 
 ObjectRecord& Rec(int32_t i) { return g_objects.records[static_cast<size_t>(i)]; }
+
+// The work of a walk over a span for the frame's budget: a record looked at
+// costs about a quarter of a plain command (perRecord tests each).
+void ChargeWalk(const Span& s, int64_t perRecord = 1) {
+  if (s.last >= s.first) ChargeWork((int64_t{s.last} - s.first + 1) * perRecord / 4);
+}
 
 bool IsCandidate(const ObjectRecord& r) { return r.state() == kStateRunning && r.kind() == kKindPlain; }
 
@@ -138,6 +145,7 @@ void BoxTest(int32_t obj, Span span, bool sideBits, BoxOf boxOf, Overlaps overla
   if (!sp) return;
   ObjectRecord& self = *sp;
   BeginHits(self);
+  ChargeWalk(span);
   const Box mine = boxOf(self);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
@@ -217,6 +225,7 @@ void ContactTest(int32_t obj, Span span, CircleOf circleOf) {
   if (!sp) return;
   ObjectRecord& self = *sp;
   BeginHits(self);
+  ChargeWalk(span);
   const Circle mine = circleOf(self);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
@@ -312,6 +321,7 @@ void PushOut(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool m
   BeginHits(self);
   const float margin = g_engine.hitMargin;
   const Span span = Clamp(a1, a2);
+  ChargeWalk(span);
   const Box mine = NextBox(self);
   int32_t hits = 0, lastHit = 0;
   for (int32_t i = span.first; i <= span.last; ++i) {
@@ -400,6 +410,8 @@ void CmdHitTestGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   const Span span = RangeOperands(self, a1, a2, a3, a4);
   const float margin = g_engine.hitMargin;
   const std::vector<int32_t>& group = GroupOf(obj);
+  ChargeWork(g_objects.count() / 4);
+  ChargeWalk(span, 1 + static_cast<int64_t>(group.size()));
   Box all{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
   for (int32_t j : group) {
     const Box b = NextBox(Rec(j));
@@ -451,6 +463,8 @@ void CmdContactGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   BeginHits(self);
   const Span span = RangeOperands(self, a1, a2, a3, a4);
   const std::vector<int32_t>& group = GroupOf(obj);
+  ChargeWork(g_objects.count() / 4);
+  ChargeWalk(span, static_cast<int64_t>(group.size()));
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
     if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
@@ -481,6 +495,7 @@ void CmdBounceOffObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_
   const AngleUnits& u = g_options.angle;
   const float factor = static_cast<float>(OpValue(self, a4, a3));
   const Span span = Clamp(a1, a2);
+  ChargeWalk(span);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
     if (i == obj || !IsCandidate(h)) continue;
@@ -512,6 +527,7 @@ void CmdBounceInsideObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
   const AngleUnits& u = g_options.angle;
   const float factor = static_cast<float>(OpValue(self, a4, a3));
   const Span span = Clamp(a1, a2);
+  ChargeWalk(span);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
     if (i == obj || !IsCandidate(h)) continue;
@@ -543,6 +559,7 @@ void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   BeginHits(self);
   const auto property = [](ObjectRecord& r, int32_t v) { return v != 0 ? Var(r, v) : 1.0f; };
   const Span span = Clamp(a1, a2);
+  ChargeWalk(span);
   for (int32_t i = span.first; i <= span.last; ++i) {
     ObjectRecord& h = Rec(i);
     if (i == obj || !IsCandidate(h)) continue;

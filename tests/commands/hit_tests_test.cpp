@@ -7,6 +7,7 @@
 #include "commands/command_table.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
+#include "engine/interpreter.h"
 #include "engine/object_table.h"
 #include "support/harness.h"
 #include "support/records.h"
@@ -523,6 +524,19 @@ TEST_F(HitTest, PointLineDistance) {
   R().set_fUser(11, 9);
   Run(223, 0, 411, 400, 401, 0);
   EXPECT_EQ(R().fUser(11), 0.0f);
+}
+
+// A walk over a range counts toward the run's command budget by the records
+// it looks at, so a program looping over a large range ends its run early.
+TEST_F(HitTest, RangeWalksChargeTheirWork) {
+  std::vector<ObjectRecord> recs = {test::Program({{19, 2, 4001, 0, 0}, {14, kVarB0, 0, 100, 0}, {5, 0, 0, 0, 0}}),
+                                    test::ProgramObject(0)};
+  recs.resize(4002, BoxAt(1000, 1000));
+  Load(recs);
+  g_commandsPerRun = 3000;
+  h.RunFrames(1);
+  EXPECT_GE(R(1).b(0), 1);
+  EXPECT_LE(R(1).b(0), 3);  // a loop of plain commands alone would count to 1000
 }
 
 TEST_F(HitTest, CommandsOnARecordOutsideTheTableChangeNothing) {
