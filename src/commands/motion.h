@@ -59,7 +59,7 @@ inline void PolarFromVelocity(ObjectRecord& r) {
 // the sine table rounded to a float before it is added.
 inline void MoveNextAlongAngle(ObjectRecord& r, int32_t angle, int32_t distance) {
   const int32_t a = angle & g_options.angle.mask;
-  const float d = static_cast<float>(distance) * 0.01f;
+  const float d = static_cast<float>(static_cast<double>(distance) * static_cast<double>(0.01f));
   r.set_cXnpos(r.cXnpos() + static_cast<float>(SinUnits(a) * d));
   r.set_cYnpos(r.cYnpos() + static_cast<float>(NegCosUnits(a) * d));
 }
