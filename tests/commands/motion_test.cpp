@@ -313,6 +313,8 @@ TEST_F(MotionTest, DirectionOfVelocity) {
       {143, 12.8f, 0, 1, 2},   // x 10 is 128: halved to 6
       {143, 300, 0, 0, -1},    // still too long after halving
       {143, 0, -1, 1, 0},
+      {143, 1, -2.4f, 1, 1},   // (10, -24): 22.6 degrees, just past half a step of 8
+      {143, 1, -2.5f, 1, 0},   // (10, -25): 21.8 degrees
       {110, -1, -2, 1, 15},    // -26.6 degrees of 16 steps: -1.18 -> 15
       {115, 1, 0.1f, 1, 9},    // 95.7 degrees of 32 steps: 8.5 -> 9
   };
