@@ -18,7 +18,7 @@
 #include "commands/operands.h"
 #include "engine/engine_state.h"
 #include "engine/geometry.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/interpreter.h"
 
 namespace hv {

@@ -5,8 +5,8 @@
 #include "commands/handlers.h"
 #include "commands/operands.h"
 #include "engine/angles.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv {
 namespace {

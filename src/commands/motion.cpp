@@ -8,10 +8,10 @@
 #include "commands/motion.h"
 #include "commands/operands.h"
 #include "engine/angles.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/move_modes.h"
-#include "shell/input_state.h"
-#include "shell/runtime_options.h"
+#include "core/input_state.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -10,7 +10,7 @@
 #include "engine/angles.h"
 #include "engine/object_record.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::motion {
 

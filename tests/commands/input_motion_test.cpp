@@ -5,8 +5,8 @@
 
 #include "commands/command_table.h"
 #include "engine/angles.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 #include "support/harness.h"
 #include "support/records.h"
 

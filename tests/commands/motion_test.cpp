@@ -9,8 +9,8 @@
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_file.h"
-#include "shell/input_state.h"
-#include "shell/runtime_options.h"
+#include "core/input_state.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 

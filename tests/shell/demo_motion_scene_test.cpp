@@ -11,7 +11,7 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/event_data.h"
-#include "shell/input_state.h"
+#include "core/input_state.h"
 #include "support/harness.h"
 #include "support/player_process.h"
 #include "support/temp_files.h"
