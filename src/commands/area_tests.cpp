@@ -1,11 +1,12 @@
 // Area commands: an object's cell box kept inside, or tested against, the
-// rectangle of an area object or the scene area; objects outside are
-// removed or stopped, objects inside are started.
+// rectangle of an area object, the scene area or the bounds of a map
+// object; objects outside are removed or stopped, objects inside started.
 #include <cstdint>
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
 #include "engine/object_table.h"
+#include "engine/scene_resources.h"
 
 namespace hv {
 namespace {
@@ -26,6 +27,23 @@ bool AreaOfObject(int32_t a1, Area& out, const ObjectRecord** areaObject = nullp
   const double x = a->cXnpos(), y = a->cYnpos();
   out = {x + l, y + t, x + r, y + b};
   if (areaObject) *areaObject = a;
+  return true;
+}
+
+// The area of map object a1 (kind 12, its map number in b0): from its drawn
+// offset (dDrawX1, dDrawY1) when it has a draw type, else from (0, 0), the
+// map's bounds in cells times the cell size; shifted by its next position.
+// False when a1 is not a map object or its number names no map of the scene.
+bool AreaOfMap(int32_t a1, Area& out) {
+  const ObjectRecord* m = RecordAt(a1);
+  if (!m || m->kind() != kKindMapLayer) return false;
+  const MapRecord* map = SceneMap(m->b(0));
+  if (!map) return false;
+  const bool drawn = m->dDwType() != 0;
+  const double x = static_cast<double>(m->cXnpos()) + (drawn ? m->dDrawX1() : 0);
+  const double y = static_cast<double>(m->cYnpos()) + (drawn ? m->dDrawY1() : 0);
+  const double cs = map->cellSize;
+  out = {x, y, x + map->boundWidth * cs, y + map->boundHeight * cs};
   return true;
 }
 
@@ -133,6 +151,23 @@ void CmdStopOutsideArea(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t
 void CmdActivateInsideArea(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   Area a;
   if (AreaOfObject(a1, a)) ActivateWhenInside(obj, a, a2, a3, a4);
+}
+
+// 38 and 31: removed or stopped when outside the bounds of map object a1;
+// a record that is not a map object changes nothing, not even cRetVal.
+void CmdRemoveOutsideMap(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  Area a;
+  if (AreaOfMap(a1, a)) LeaveWhenOutside(obj, a, a2, a3, a4, kStateRemoved);
+}
+void CmdStopOutsideMap(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  Area a;
+  if (AreaOfMap(a1, a)) LeaveWhenOutside(obj, a, a2, a3, a4, kStateStopped);
+}
+
+// 30: started inside the bounds of map object a1, acted on outside them.
+void CmdActivateInsideMap(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  Area a;
+  if (AreaOfMap(a1, a)) ActivateWhenInside(obj, a, a2, a3, a4);
 }
 
 }  // namespace hv

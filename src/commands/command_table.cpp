@@ -38,15 +38,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  27 */ CmdNop,
     /*  28 */ CmdApplyVelocity,
     /*  29 */ CmdApplyVelocityWithParent,
-    /*  30 */ CmdNop,  // CmdActivateInsideMap (hit tests)
-    /*  31 */ CmdNop,  // CmdStopOutsideMap (hit tests)
+    /*  30 */ CmdActivateInsideMap,
+    /*  31 */ CmdStopOutsideMap,
     /*  32 */ CmdSubtract,
     /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdKeepInsideArea,
     /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
     /*  37 */ CmdQuit,  // CmdQuit (system)
-    /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
+    /*  38 */ CmdRemoveOutsideMap,
     /*  39 */ CmdIfNotEqual,
     /*  40 */ CmdIfEqual,
     /*  41 */ CmdIfGreater,

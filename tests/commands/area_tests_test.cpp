@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "commands/command_table.h"
 #include "engine/object_table.h"
+#include "engine/scene_resources.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -162,6 +164,103 @@ TEST_F(AreaTest, KeepInsideAnAreaObjectUnlessItsCounterIsZero) {
   Run(35, 1, 0, 0);
   EXPECT_EQ(R().cXnpos(), 100.0f);
   EXPECT_EQ(R().cYnpos(), 100.0f);
+}
+
+// Map 0 of the scene: cells of 16 pixels, bounds 10 x 5 cells.  Record 3 is
+// its map object at (100, 50), drawn from (8, 4): the area is (108, 54)-(268,
+// 134).  Record 2 is the object tested.
+class MapAreaTest : public AreaTest {
+ protected:
+  void SetUp() override {
+    AreaTest::SetUp();
+    g_sceneResources.maps.clear();
+    auto map = std::make_unique<MapRecord>();
+    map->width = 10, map->height = 5, map->cellSize = 16, map->boundWidth = 10, map->boundHeight = 5;
+    map->cells.assign(50, 0);
+    g_sceneResources.maps.push_back(std::move(map));
+  }
+  void TearDown() override { g_sceneResources.maps.clear(); }
+  void Place(float x, float y, int32_t state = kStateRunning) {
+    ObjectRecord tested = CellAt(x, y, state);
+    Load(tested);
+    ObjectRecord layer = test::PlainObject();
+    layer.set_kind(kKindMapLayer);
+    layer.set_b(0, 0);
+    layer.set_cXnpos(100), layer.set_cYnpos(50);
+    layer.set_dDwType(1), layer.set_dDrawX1(8), layer.set_dDrawY1(4);
+    std::vector<ObjectRecord> recs(g_objects.records.begin(), g_objects.records.end() - 1);
+    recs.push_back(layer);
+    h.Load(recs);
+  }
+};
+
+TEST_F(MapAreaTest, RemoveAndStopOutsideTheMapBounds) {
+  struct Case {
+    float x, y;
+    int mask;
+    bool outside;
+  } cases[] = {
+      {150, 135, 4, true},   // wholly below 134
+      {150, 134, 4, false},
+      {150, 43, 1, true},    // above 54 - 10 - 1
+      {150, 44, 1, false},
+      {269, 80, 2, true},
+      {97, 80, 8, true},
+      {98, 80, 0, false},
+      {150, 135, 2, false},  // below, but the mask asks for right
+  };
+  for (const Case& c : cases) {
+    Place(c.x, c.y);
+    Run(38, 3, 0, 0, c.mask);
+    EXPECT_EQ(R().state(), c.outside ? kStateRemoved : kStateRunning) << c.x << "," << c.y;
+    EXPECT_EQ(R().cRetVal(), c.outside ? 1 : 0) << c.x << "," << c.y;
+    Place(c.x, c.y);
+    Run(31, 3, 1, 0, c.mask);
+    EXPECT_EQ(R().state(), c.outside ? kStateStopped : kStateRunning) << c.x << "," << c.y;
+    EXPECT_EQ(R().cXnpos(), c.outside ? 1.0f : c.x);  // started again when stopped
+  }
+  // Without a draw type the bounds start at the map object's position.
+  Place(105, 80);
+  h.At(3).set_dDwType(0);
+  Run(38, 3, 0, 0, 8);
+  EXPECT_EQ(R().state(), kStateRunning);
+  Place(89, 80);
+  h.At(3).set_dDwType(0);
+  Run(38, 3, 0, 0, 8);
+  EXPECT_EQ(R().state(), kStateRemoved);
+}
+
+TEST_F(MapAreaTest, ActivateInsideTheMapBounds) {
+  Place(150, 80, kStateStopped);
+  Run(30, 3, 0, 1, 0);
+  EXPECT_EQ(R().state(), kStateRunning);
+  EXPECT_EQ(R().cRetVal(), 1);
+  Place(300, 80);
+  Run(30, 3, 0, 2, 0);
+  EXPECT_EQ(R().state(), kStateStopped);
+  EXPECT_EQ(R().cRetVal(), 0);
+  Place(300, 80);
+  Run(30, 3, 40, 2, 0);  // a margin of 40 takes it in
+  EXPECT_EQ(R().state(), kStateRunning);
+  EXPECT_EQ(R().cRetVal(), 1);
+}
+
+TEST_F(MapAreaTest, ARecordThatIsNoMapObjectChangesNothing) {
+  for (int id : {30, 31, 38}) {
+    for (int target : {1, 0, 9}) {  // a plain area object, record 0, no record
+      Place(1000, 1000);
+      R().set_cRetVal(7);
+      Run(id, target, 0, 1, 0);
+      EXPECT_EQ(R().state(), kStateRunning) << id << " " << target;
+      EXPECT_EQ(R().cRetVal(), 7) << id << " " << target;
+    }
+    // A map object whose number names no map of the scene.
+    Place(1000, 1000);
+    h.At(3).set_b(0, 5);
+    R().set_cRetVal(7);
+    Run(id, 3, 0, 1, 0);
+    EXPECT_EQ(R().cRetVal(), 7) << id;
+  }
 }
 
 }  // namespace
