@@ -8,6 +8,7 @@
 #include "core/runtime_options.h"
 #include "core/system.h"
 #include "draw/draw_kinds.h"
+#include "draw/gdi_text.h"
 #include "draw/primitives.h"
 #include "engine/dispatch_tables.h"
 #include "engine/engine_state.h"
@@ -18,6 +19,7 @@
 #include "engine/scene_resources.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "particles/particle_draw.h"
 #include "shell/run_state.h"
 
 namespace hv {
@@ -25,6 +27,7 @@ namespace hv {
 void FillDispatchTables(bool color32, bool soundEnabled) {
   FillEngineTables();
   elDraw::FillDrawTables(color32);
+  FillParticleTables(color32);
   FillCommandTable(soundEnabled);
 }
 
@@ -61,6 +64,7 @@ void ResetProcessState() {
   for (PadRecord& p : g_pads) p = PadRecord{};
   ResetPadsForGameStart();
   g_drawColor = 0;
+  g_textRun = TextRunState{};
   SeedRandom(1);
 }
 
