@@ -21,6 +21,7 @@
 
 #include "demo_art.h"
 #include "demo_motion.h"
+#include "demo_effects.h"
 #include "demo_particles.h"
 #include "demo_program.h"
 #include "demo_text.h"
@@ -645,12 +646,13 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 5, 6, 8, then 1 again.
+  // The scenes take turns: 1, 2, 5, 6, 8, 9, then 1 again.
   const bool ok = WriteImages(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 5) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
                   WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
-                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
+                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 9) &&
+                  WriteEffectsScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
