@@ -31,13 +31,9 @@ static bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, const platform
   return l >= 0 && t >= 0 && r <= s.width() && b <= s.height() && l < r && t < b;
 }
 
-// Clips the copy of src to (x, y) against ClipRect by moving the source
-// rectangle, then copies it when both rectangles lie on their surfaces.
-static bool ClippedBlit(platform::Surface* dst, int32_t srcSlot, int64_t x, int64_t y, const platform::Rect& src,
-                        uint32_t flags) {
-  const platform::Surface* s = SlotSurface(srcSlot);
-  if (!dst || !s) return false;
-  int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
+bool ClipCopy(const platform::Surface& dst, const platform::Surface& src, int64_t& x, int64_t& y,
+              platform::Rect& rect) {
+  int64_t sl = rect.left, st = rect.top, sr = rect.right, sb = rect.bottom;
   if (x + (sr - sl) > ClipRect.right) sr = ClipRect.right - x + sl;
   if (y + (sb - st) > ClipRect.bottom) sb = ClipRect.bottom - y + st;
   if (x < ClipRect.left) {
@@ -49,9 +45,20 @@ static bool ClippedBlit(platform::Surface* dst, int32_t srcSlot, int64_t x, int6
     y = ClipRect.top;
   }
   if (sr < sl || sb < st) return false;
-  if (!OnSurface(sl, st, sr, sb, *s) || !OnSurface(x, y, x + (sr - sl), y + (sb - st), *dst)) return false;
-  const platform::Rect r{static_cast<int32_t>(sl), static_cast<int32_t>(st), static_cast<int32_t>(sr),
-                         static_cast<int32_t>(sb)};
+  if (!OnSurface(sl, st, sr, sb, src) || !OnSurface(x, y, x + (sr - sl), y + (sb - st), dst)) return false;
+  rect = platform::Rect{static_cast<int32_t>(sl), static_cast<int32_t>(st), static_cast<int32_t>(sr),
+                        static_cast<int32_t>(sb)};
+  return true;
+}
+
+// Clips the copy of src to (x, y) against ClipRect, then copies it when both
+// rectangles lie on their surfaces.
+static bool ClippedBlit(platform::Surface* dst, int32_t srcSlot, int64_t x, int64_t y, const platform::Rect& src,
+                        uint32_t flags) {
+  const platform::Surface* s = SlotSurface(srcSlot);
+  if (!dst || !s) return false;
+  platform::Rect r = src;
+  if (!ClipCopy(*dst, *s, x, y, r)) return false;
   return platform::BltFast(*dst, static_cast<int>(x), static_cast<int>(y), *s, r, flags);
 }
 

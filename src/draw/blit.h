@@ -27,6 +27,11 @@ int32_t CreateWorkSurface();
 // to the source's colour key.  A source or destination rectangle that after
 // clipping does not lie on its surface copies nothing.  True when copied.
 bool BlitSlotToScreen(int32_t slot, int32_t x, int32_t y, const platform::Rect& src);
+// The clipping step of these copies: the copy of `rect` of src to (x, y) of
+// dst cut to ClipRect, x, y and rect moved to the part that remains.  False
+// when nothing would be copied (empty, or off either surface).
+bool ClipCopy(const platform::Surface& dst, const platform::Surface& src, int64_t& x, int64_t& y,
+              platform::Rect& rect);
 bool BlitSlotToScreenKeyed(int32_t slot, int32_t x, int32_t y, const platform::Rect& src);
 bool BlitSlotToSlot(int32_t dstSlot, int32_t srcSlot, int32_t x, int32_t y, const platform::Rect& src);
 bool BlitSlotToSlotKeyed(int32_t dstSlot, int32_t srcSlot, int32_t x, int32_t y, const platform::Rect& src);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "draw/blit.h"
 #include "draw/clip.h"
@@ -52,12 +53,39 @@ inline void ScreenLineWrapped(int64_t L, int64_t o) {
   if (o > 0) Piece(WorkSurface, 0, L, sw - o, L, sw, L + 1);
 }
 
+// One-pixel-wide column pieces of one slot, each clipped exactly as its own
+// blit would be (a piece its blit would refuse draws nothing) and drawn in
+// the order they came, so the picture is the one those blits would give; a
+// column is drawn by one strided loop instead of a blit's call per row.
+// When the slot is the drawing target itself, the pieces are blitted one by
+// one as they come.
+class ColumnPieces {
+ public:
+  ColumnPieces(int32_t slot, bool keyed);
+  ~ColumnPieces() { Flush(); }
+  ColumnPieces(const ColumnPieces&) = delete;
+  ColumnPieces& operator=(const ColumnPieces&) = delete;
+  // Source column c, rows [top, bottom), to (x, y).
+  void Add(int64_t x, int64_t y, int64_t c, int64_t top, int64_t bottom);
+  void Flush();
+
+  // A piece after clipping: target (x, y), source column c from row top.
+  struct Column {
+    int32_t x, y, c, top, rows;
+  };
+
+ private:
+  int32_t slot_;
+  bool keyed_, direct_;
+  std::vector<Column> columns_;
+};
+
 // Screen column X of the work surface, rotated down by o pixels.
-inline void ScreenColumnWrapped(int64_t X, int64_t o) {
+inline void ScreenColumnWrapped(ColumnPieces& out, int64_t X, int64_t o) {
   const int64_t sh = g_screen.surfaceHeight;
-  Piece(WorkSurface, X, o, X, 0, X + 1, sh);
-  if (o < 0) Piece(WorkSurface, X, sh + o, X, 0, X + 1, -o);
-  if (o > 0) Piece(WorkSurface, X, 0, X, sh - o, X + 1, sh);
+  out.Add(X, o, X, 0, sh);
+  if (o < 0) out.Add(X, sh + o, X, 0, -o);
+  if (o > 0) out.Add(X, 0, X, sh - o, sh);
 }
 
 // A random offset of -d .. d - 1 (d > 0) from the one random generator.

@@ -83,8 +83,9 @@ void WaveImageRaster(int32_t x, int32_t y, int32_t amplitude, int32_t divisor, f
     WaveLines(t, b, OnSource(t, b, SourceHeight(slot)), true, mode != 0, amplitude, divisor, obj,
               [&](int64_t i, int64_t o) { Piece(slot, x + o, y + i - t, l, i, r, i + 1); });
   } else {
+    ColumnPieces out(slot, true);
     WaveLines(l, r, OnSource(l, r, SourceWidth(slot)), false, mode == 3, amplitude, divisor, obj,
-              [&](int64_t c, int64_t o) { Piece(slot, x + c - l, y + o, c, t, c + 1, b); });
+              [&](int64_t c, int64_t o) { out.Add(x + c - l, y + o, c, t, b); });
   }
   AdvanceWavePhase(obj, speed);
 }
@@ -95,8 +96,9 @@ void WaveScreenRaster(int32_t mode, int32_t amplitude, int32_t divisor, float sp
     WaveLines(0, sh, Span{0, sh}, true, mode != 0, amplitude, divisor, obj,
               [](int64_t L, int64_t o) { ScreenLineWrapped(L, o); });
   } else {
+    ColumnPieces out(WorkSurface, true);
     WaveLines(0, sw, Span{0, sw}, false, mode == 3, amplitude, divisor, obj,
-              [](int64_t X, int64_t o) { ScreenColumnWrapped(X, o); });
+              [&](int64_t X, int64_t o) { ScreenColumnWrapped(out, X, o); });
   }
   AdvanceWavePhase(obj, speed);
 }
@@ -107,7 +109,8 @@ void ShakeScreenLines(int32_t d) {
     for (int64_t L = 0; L < sh; ++L) ScreenLineWrapped(L, CentredRandom(d));
   } else if (d < 0) {
     const int64_t m = -static_cast<int64_t>(d);
-    for (int64_t X = 0; X < sw; ++X) ScreenColumnWrapped(X, CentredRandom(m));
+    ColumnPieces out(WorkSurface, true);
+    for (int64_t X = 0; X < sw; ++X) ScreenColumnWrapped(out, X, CentredRandom(m));
   } else {
     Piece(WorkSurface, 0, 0, 0, 0, sw, sh);
   }
@@ -133,11 +136,12 @@ void DrawSineStrips(int32_t x, int32_t y, int32_t mode, float speed, int32_t slo
     const int64_t seenLo = rows ? int64_t{ClipRect.top} - y : int64_t{ClipRect.left} - x;
     const int64_t seenHi = rows ? int64_t{ClipRect.bottom} - y : int64_t{ClipRect.right} - x;
     int64_t s = on.lo > from ? end(on.lo - 1) + 1 : 0;
+    ColumnPieces columns(slot, false);
     for (int64_t i = on.lo; i < on.hi; ++i) {
       const int64_t e = end(i);
       for (int64_t j = std::max(s, seenLo), last = std::min(e, seenHi - 1); j <= last; ++j) {
         if (rows) Piece(slot, x, y + j, src.left, i, src.right, i + 1, false);
-        else Piece(slot, x + j, y, i, src.top, i + 1, src.bottom, false);
+        else columns.Add(x + j, y, i, src.top, src.bottom);
       }
       s = e + 1;
     }
@@ -167,7 +171,8 @@ void DrawLineJitter(int32_t x, int32_t y, int32_t slot, const platform::Rect& sr
   } else if (d < 0) {
     const int64_t m = -static_cast<int64_t>(d);
     const Span on = OnSource(l, r, SourceWidth(slot));
-    for (int64_t c = on.lo; c < on.hi; ++c) Piece(slot, x + c - l, y + DrawRandom() % (2 * m) + m, c, t, c + 1, b);
+    ColumnPieces out(slot, true);
+    for (int64_t c = on.lo; c < on.hi; ++c) out.Add(x + c - l, y + DrawRandom() % (2 * m) + m, c, t, b);
   } else {
     Piece(slot, x, y, l, t, r, b);
   }
