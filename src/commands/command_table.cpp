@@ -21,8 +21,8 @@ CommandHandler CommandTable[kCommandCount] = {};
 static const CommandHandler kHandlers[kCommandCount] = {
     /*   0 */ CmdNop,
     /*   1 */ CmdOnFirstRun,
-    /*   2 */ CmdNop,  // CmdAudioPlay (audio)
-    /*   3 */ CmdNop,  // CmdAudioStop (audio)
+    /*   2 */ CmdAudioPlay,
+    /*   3 */ CmdAudioStop,
     /*   4 */ CmdIfNonZero,
     /*   5 */ CmdGoto,
     /*   6 */ CmdSetVarOfObject,
@@ -32,7 +32,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  10 */ CmdNop,  // CmdStopObjects (objects)
     /*  11 */ CmdNop,  // CmdStartObjects (objects)
     /*  12 */ CmdClearScreenBlack,
-    /*  13 */ CmdNop,  // CmdSoundPlay (audio)
+    /*  13 */ CmdSoundPlay,
     /*  14 */ CmdAdd,
     /*  15 */ CmdMultiply,
     /*  16 */ CmdLoopUntilConst,
@@ -113,10 +113,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  91 */ CmdNop,  // CmdHitPushSelf (hit tests)
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
     /*  93 */ CmdNop,  // CmdHitPushOthers (hit tests)
-    /*  94 */ CmdNop,  // CmdSoundStop (audio)
-    /*  95 */ CmdNop,  // CmdMidiStop (audio)
-    /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
-    /*  97 */ CmdNop,  // CmdCdStop (audio)
+    /*  94 */ CmdSoundStop,
+    /*  95 */ CmdMidiStop,
+    /*  96 */ CmdCdPlayTrack,
+    /*  97 */ CmdCdStop,
     /*  98 */ CmdDivide,
     /*  99 */ CmdRecordStep,
     /* 100 */ CmdReplayStep,
@@ -143,7 +143,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
     /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
     /* 123 */ CmdNop,  // CmdSpawnFan (objects)
-    /* 124 */ CmdNop,  // CmdMidiPlay (audio)
+    /* 124 */ CmdMidiPlay,
     /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
@@ -174,9 +174,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 152 */ CmdNop,  // CmdKeyAccelX (input movement)
     /* 153 */ CmdNop,  // CmdJoy1AccelX (input movement)
     /* 154 */ CmdNop,  // CmdJoy2AccelX (input movement)
-    /* 155 */ CmdNop,  // CmdAudioVolume (audio)
-    /* 156 */ CmdNop,  // CmdAudioBalance (audio)
-    /* 157 */ CmdNop,  // CmdAudioPause (audio)
+    /* 155 */ CmdAudioVolume,
+    /* 156 */ CmdAudioBalance,
+    /* 157 */ CmdAudioPause,
     /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
     /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
     /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
@@ -211,15 +211,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
     /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
     /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
-    /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
+    /* 192 */ CmdSoundPlayParams,
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
-    /* 199 */ CmdNop,  // CmdAudioSeek (audio)
-    /* 200 */ CmdNop,  // CmdAudioRate (audio)
+    /* 199 */ CmdAudioSeek,
+    /* 200 */ CmdAudioRate,
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
     /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
@@ -287,7 +287,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
-    /* 268 */ CmdNop,  // CmdAudioPosition (audio)
+    /* 268 */ CmdAudioPosition,
     /* 269 */ CmdSin,  // CmdSin (maths)
     /* 270 */ CmdCos,  // CmdCos (maths)
     /* 271 */ CmdTan,  // CmdTan (maths)
@@ -314,9 +314,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 292 */ CmdRoundUpToMultiple,
     /* 293 */ CmdRoundDownToMultiple,
     /* 294 */ CmdSetVarOfObjectRaw,
-    /* 295 */ CmdNop,  // CmdSoundSetPosition (audio)
-    /* 296 */ CmdNop,  // CmdSoundGetPosition (audio)
-    /* 297 */ CmdNop,  // CmdSoundLoopSection (audio)
+    /* 295 */ CmdSoundSetPosition,
+    /* 296 */ CmdSoundGetPosition,
+    /* 297 */ CmdSoundLoopSection,
 };
 
 void FillCommandTable(bool soundEnabled) {

@@ -18,6 +18,7 @@
 #include "shell/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "shell/system.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -43,7 +44,7 @@ void InitGame() {
     h.fillParticleDrawTable16();
   }
   h.fillMoveModeTable();
-  FillCommandTable();
+  FillCommandTable(elSound::Enabled());
   h.fillMapDrawTable();
   h.fillVariableTables();
   h.fillParticleMotionTable();

@@ -12,6 +12,7 @@
 #include "shell/run_state.h"
 #include "shell/runtime_options.h"
 #include "shell/shell_hooks.h"
+#include "shell/sound_setup.h"
 #include "shell/system.h"
 #include "shell/window_mode.h"
 #include "sound/pxtone.h"
@@ -57,6 +58,7 @@ bool StartPlayer(int argc, const char* const* argv) {
   // The screen set-up runs the input layer's start-up stages.
   g_startupStages.initSystem = [] { elSystem::Init(); };
   g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
+  ConnectSound();
   if (h.screenSetUp() != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;

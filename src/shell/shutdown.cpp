@@ -12,7 +12,9 @@
 #include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "shell/system.h"
+#include "sound/media_groups.h"
 #include "sound/pxtone.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -39,6 +41,7 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
+  h.shutdownSound = elSound::Shutdown;
   return h;
 }
 ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
@@ -46,6 +49,7 @@ StartupHooks g_startupHooks = [] {
   StartupHooks h{};
   h.stampFrameClock = elSystem::ResetFrameClock;
   h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
+  h.destroyMediaGroups = elSound::ReleaseAllMediaGroups;
   return h;
 }();
 
