@@ -27,6 +27,7 @@ namespace {
 constexpr int64_t kUnitsPerSecond = 10000000;  // 100-nanosecond units
 constexpr size_t kAudioQueueFrames = kMixRate;  // one second ahead at most
 constexpr size_t kVideoQueueFrames = 8;
+const double kMonoToStereo[2] = {1.0, 1.0};
 
 struct VideoFrame {
   int64_t pts = 0;  // 100-ns units
@@ -276,6 +277,8 @@ MediaPlayer* OpenMedia(const std::string& path) {
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (swr_alloc_set_opts2(&p->swr, &stereo, AV_SAMPLE_FMT_S16, kMixRate, &p->audioCodec->ch_layout,
                             p->audioCodec->sample_fmt, p->audioCodec->sample_rate, 0, nullptr) == 0 &&
+        // A mono file sounds at its own level on both sides.
+        (p->audioCodec->ch_layout.nb_channels != 1 || swr_set_matrix(p->swr, kMonoToStereo, 1) >= 0) &&
         swr_init(p->swr) == 0) {
       p->audioStream = a;
     } else {

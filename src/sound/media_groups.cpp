@@ -65,13 +65,13 @@ void MediaGroup::Release(int32_t g) {
 static void Play(int32_t g, bool loop) {
   MediaGroup* m = Group(g);
   if (!m || !m->open) return;
-  ForGraphs(*m, -1, [m, loop](int i) {
-    if (m->playing[i]) return;
+  for (int i = 0; i < m->graphCount && i < kMediaGraphs; ++i) {
+    if (m->playing[i]) continue;
     platform::MediaRun(m->graphs[i]);
     m->playing[i] = 1;
     m->loop[i] = loop ? 1 : 0;
     m->paused[i] = 0;
-  });
+  }
 }
 
 void MediaGroup::PlayLoop(int32_t g) { Play(g, true); }

@@ -1,6 +1,7 @@
 #include "support/audio_writers.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 #include <vorbis/vorbisenc.h>
@@ -156,7 +157,7 @@ bool WriteVideoFile(const std::string& path, int w, int h, int fps, int frames, 
   st->codecpar->format = AV_PIX_FMT_BGR0;
   st->codecpar->width = w;
   st->codecpar->height = h;
-  st->codecpar->codec_tag = 0;
+  st->codecpar->codec_tag = avcodec_pix_fmt_to_codec_tag(AV_PIX_FMT_BGR0);
   bool ok = avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc, nullptr) >= 0;
   for (int i = 0; ok && i < frames; ++i) {
     AVPacket* pkt = av_packet_alloc();
