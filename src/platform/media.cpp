@@ -405,6 +405,14 @@ bool MediaTakeEvent(MediaPlayer* p, int32_t& code) {
 bool MediaVideoFrame(MediaPlayer* p, std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!p || p->videoStream < 0) return false;
   std::lock_guard<std::mutex> lock(p->mutex);
+  // Frames decoded late are still shown once they are due.
+  const int64_t now = ClockUnits(*p);
+  while (!p->video.empty() && p->video.front().pts <= now) {
+    p->shown = std::move(p->video.front());
+    p->haveShown = true;
+    p->video.pop_front();
+  }
+  p->wake.notify_all();
   if (!p->haveShown) return false;
   pixels = p->shown.pixels;
   width = p->width;

@@ -280,10 +280,16 @@ TEST_F(MediaGroups_, VideoFramesFollowTheClockAndTheFocusPauseDoesNotDrift) {
   std::vector<uint32_t> pixels;
   int w = 0, h = 0;
   Render(44100 / 10 * 2 + 441);  // a little past 0.2 s: frame 2
+  elSound::ToggleAudioPause(g);    // the clock stands while the decoder catches up
+  for (int i = 0; i < 400; ++i) {
+    if (platform::MediaVideoFrame(p, pixels, w, h) && (pixels[0] & 0xFFFFFF) == (Shade(2) & 0xFFFFFF)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ASSERT_TRUE(platform::MediaVideoFrame(p, pixels, w, h));
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 6);
   EXPECT_EQ(pixels[0] & 0xFFFFFF, Shade(2) & 0xFFFFFF);
+  elSound::ToggleAudioPause(g);
 
   // Losing the focus twice pauses once; coming back resumes.
   elSound::SetAudioFocusPause(g, true);
