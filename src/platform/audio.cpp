@@ -53,37 +53,61 @@ inline int32_t Sample(const uint8_t* p) {
   if constexpr (Bits == 8) {
     return (static_cast<int32_t>(p[0]) - 128) * 256;
   } else {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    int16_t v;
+    std::memcpy(&v, p, 2);  // the samples are little-endian, as the host is
+    return v;
   }
+}
+
+// One output frame from the frames at i and next, interpolated by frac
+// (15 bits, so the product stays inside 32 bits).
+template <int Bits, int Channels>
+inline void MixFrame(const uint8_t* p0, const uint8_t* p1, int32_t frac, int32_t gl, int32_t gr, int32_t* acc) {
+  constexpr int kBytes = Bits / 8;
+  const int32_t l0 = Sample<Bits>(p0), l1 = Sample<Bits>(p1);
+  int32_t r0 = l0, r1 = l1;
+  if constexpr (Channels == 2) {
+    r0 = Sample<Bits>(p0 + kBytes);
+    r1 = Sample<Bits>(p1 + kBytes);
+  }
+  const int32_t l = l0 + (((l1 - l0) * frac) >> 15);
+  const int32_t r = r0 + (((r1 - r0) * frac) >> 15);
+  // |sample| <= 32768 and gain <= 65536: the product fits 32 bits.
+  acc[0] += (l * gl) >> 16;
+  acc[1] += (r * gr) >> 16;
 }
 
 // Adds `frames` output frames of one buffer to acc and moves its cursor.
 template <int Bits, int Channels>
 void MixVoice(SoundBuffer& b, int32_t* acc, int frames, bool audible) {
-  constexpr int kBytes = Bits / 8;
-  constexpr int kBlock = kBytes * Channels;
+  constexpr int kBlock = Bits / 8 * Channels;
   const uint8_t* data = b.data.data();
   const uint64_t end = static_cast<uint64_t>(b.frames) << 32;
+  // Before this position the next frame is inside the buffer.
+  const uint64_t inner = static_cast<uint64_t>(b.frames - 1) << 32;
   const uint64_t step = (static_cast<uint64_t>(b.frequency) << 32) / static_cast<uint64_t>(kMixRate);
   const int32_t gl = audible ? b.gainLeft : 0, gr = audible ? b.gainRight : 0;
   uint64_t pos = b.position;
-  for (int f = 0; f < frames; ++f) {
-    const uint32_t i = static_cast<uint32_t>(pos >> 32);
-    const int32_t frac = static_cast<int32_t>((pos >> 16) & 0xFFFF);
-    uint32_t next = i + 1;
-    if (next >= b.frames) next = b.loop ? 0 : i;
-    const uint8_t* p0 = data + static_cast<size_t>(i) * kBlock;
-    const uint8_t* p1 = data + static_cast<size_t>(next) * kBlock;
-    int32_t l0 = Sample<Bits>(p0), l1 = Sample<Bits>(p1);
-    int32_t r0 = l0, r1 = l1;
-    if constexpr (Channels == 2) {
-      r0 = Sample<Bits>(p0 + kBytes);
-      r1 = Sample<Bits>(p1 + kBytes);
+  int f = 0;
+  while (f < frames) {
+    // A run with no edge to watch: every frame and its successor are inside.
+    if (pos < inner) {
+      const uint64_t room = (inner - pos + step - 1) / step;
+      const int n = static_cast<int>(std::min<uint64_t>(room, static_cast<uint64_t>(frames - f)));
+      for (int k = 0; k < n; ++k, ++f) {
+        const size_t i = static_cast<size_t>(pos >> 32);
+        const uint8_t* p0 = data + i * kBlock;
+        MixFrame<Bits, Channels>(p0, p0 + kBlock, static_cast<int32_t>((pos >> 17) & 0x7FFF), gl, gr, acc + 2 * f);
+        pos += step;
+      }
+      continue;
     }
-    const int32_t l = l0 + (((l1 - l0) * frac) >> 16);
-    const int32_t r = r0 + (((r1 - r0) * frac) >> 16);
-    acc[2 * f] += static_cast<int32_t>((static_cast<int64_t>(l) * gl) >> 16);
-    acc[2 * f + 1] += static_cast<int32_t>((static_cast<int64_t>(r) * gr) >> 16);
+    // The last frame: its successor is the first (looping) or itself.
+    const uint32_t i = static_cast<uint32_t>(pos >> 32);
+    const uint32_t next = b.loop ? 0 : i;
+    MixFrame<Bits, Channels>(data + static_cast<size_t>(i) * kBlock, data + static_cast<size_t>(next) * kBlock,
+                             static_cast<int32_t>((pos >> 17) & 0x7FFF), gl, gr, acc + 2 * f);
+    ++f;
     pos += step;
     if (pos >= end) {
       if (!b.loop) {
