@@ -90,6 +90,16 @@ void MixVoice(SoundBuffer& b, int32_t* acc, int frames, bool audible) {
   uint64_t pos = b.position;
   int f = 0;
   while (f < frames) {
+    // A step can pass the end by more than one frame.
+    if (pos >= end) {
+      if (!b.loop) {
+        // A one-shot stops at its end and rests at its start.
+        b.playing = false;
+        b.position = 0;
+        return;
+      }
+      pos %= end;
+    }
     // A run with no edge to watch: every frame and its successor are inside.
     if (pos < inner) {
       const uint64_t room = (inner - pos + step - 1) / step;
@@ -109,13 +119,12 @@ void MixVoice(SoundBuffer& b, int32_t* acc, int frames, bool audible) {
                              static_cast<int32_t>((pos >> 17) & 0x7FFF), gl, gr, acc + 2 * f);
     ++f;
     pos += step;
-    if (pos >= end) {
-      if (!b.loop) {
-        // A one-shot stops at its end and rests at its start.
-        b.playing = false;
-        b.position = 0;
-        return;
-      }
+  }
+  if (pos >= end) {
+    if (!b.loop) {
+      b.playing = false;
+      pos = 0;
+    } else {
       pos %= end;
     }
   }

@@ -108,6 +108,19 @@ TEST(AudioMixer, OneShotStopsAtItsEndAndLoopWraps) {
   EXPECT_EQ(GetSoundBufferPosition(loop), 40u);
   EXPECT_FALSE(SetSoundBufferPosition(loop, 200));
   ReleaseSoundBuffer(loop);
+
+  // At the highest frequency a step passes several frames, and the end by
+  // more than one: the buffer stops (or wraps) without reading past it.
+  for (bool looping : {false, true}) {
+    SoundBuffer* fast = Buffer16({100, 200, 300, 400, 500}, 1, kMixRate);
+    ASSERT_TRUE(SetSoundBufferFrequency(fast, kFrequencyMax));
+    PlaySoundBuffer(fast, looping);
+    out = Mix(64);
+    EXPECT_EQ(out[0], 100);
+    EXPECT_EQ(SoundBufferPlaying(fast), looping);
+    if (!looping) EXPECT_EQ(out[2 * 2], 0);
+    ReleaseSoundBuffer(fast);
+  }
 }
 
 TEST(AudioMixer, MixSaturatesAndReadsEightBitAndStereo) {
