@@ -19,6 +19,7 @@ extern "C" {
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/surface.h"
 #include "platform/window_events.h"
 
 namespace hv::platform {
@@ -402,17 +403,61 @@ bool MediaTakeEvent(MediaPlayer* p, int32_t& code) {
   return true;
 }
 
+namespace {
+// Moves the due frames into the one shown (the player's lock held).
+void PromoteDueFrames(MediaPlayer& p) {
+  const int64_t now = ClockUnits(p);
+  while (!p.video.empty() && p.video.front().pts <= now) {
+    p.shown = std::move(p.video.front());
+    p.haveShown = true;
+    p.video.pop_front();
+  }
+  p.wake.notify_all();
+}
+}  // namespace
+
+bool MediaOverlayWanted() {
+  std::lock_guard<std::mutex> lock(g_playersMutex);
+  for (MediaPlayer* p : g_players) {
+    std::lock_guard<std::mutex> pl(p->mutex);
+    if (p->videoStream >= 0 && (p->haveShown || (!p->video.empty() && p->video.front().pts <= ClockUnits(*p))))
+      return true;
+  }
+  return false;
+}
+
+void DrawMediaOverlay(Surface& frame) {
+  std::lock_guard<std::mutex> lock(g_playersMutex);
+  for (MediaPlayer* p : g_players) {
+    std::lock_guard<std::mutex> pl(p->mutex);
+    if (p->videoStream < 0) continue;
+    PromoteDueFrames(*p);
+    if (!p->haveShown) continue;
+    const int w = std::min(p->width, frame.width()), h = std::min(p->height, frame.height());
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* src = p->shown.pixels.data() + static_cast<size_t>(y) * p->width;
+      if (frame.format() == PixelFormat::XRGB8888) {
+        uint32_t* dst = frame.row<uint32_t>(y);
+        for (int x = 0; x < w; ++x) dst[x] = src[x] & 0xFFFFFFu;
+      } else {
+        const bool rgb555 = frame.format() == PixelFormat::RGB555;
+        uint16_t* dst = frame.row<uint16_t>(y);
+        for (int x = 0; x < w; ++x) {
+          const uint32_t c = src[x];
+          const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+          dst[x] = static_cast<uint16_t>(rgb555 ? ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3)
+                                                : ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3));
+        }
+      }
+    }
+  }
+}
+
 bool MediaVideoFrame(MediaPlayer* p, std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!p || p->videoStream < 0) return false;
   std::lock_guard<std::mutex> lock(p->mutex);
   // Frames decoded late are still shown once they are due.
-  const int64_t now = ClockUnits(*p);
-  while (!p->video.empty() && p->video.front().pts <= now) {
-    p->shown = std::move(p->video.front());
-    p->haveShown = true;
-    p->video.pop_front();
-  }
-  p->wake.notify_all();
+  PromoteDueFrames(*p);
   if (!p->haveShown) return false;
   pixels = p->shown.pixels;
   width = p->width;

@@ -47,4 +47,12 @@ bool MediaTakeEvent(MediaPlayer* player, int32_t& code);
 // The video frame due now, XRGB8888; false when there is none yet.
 bool MediaVideoFrame(MediaPlayer* player, std::vector<uint32_t>& pixels, int& width, int& height);
 
+// The picture of the video files over a presented frame: each player that
+// has shown a frame draws it at the frame's top-left corner, converted to
+// the frame's format and clipped to it.  MediaOverlayWanted says whether
+// any player has a picture to draw.
+class Surface;
+bool MediaOverlayWanted();
+void DrawMediaOverlay(Surface& frame);
+
 }  // namespace hv::platform

@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/mci.h"
 #include "platform/media.h"
+#include "platform/surface.h"
 #include "platform/vorbis.h"
 #include "sound/cd_midi.h"
 #include "sound/media_groups.h"
@@ -289,6 +290,17 @@ TEST_F(MediaGroups_, VideoFramesFollowTheClockAndTheFocusPauseDoesNotDrift) {
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 6);
   EXPECT_EQ(pixels[0] & 0xFFFFFF, Shade(2) & 0xFFFFFF);
+  // Over a presented frame the picture sits at the top-left corner, in the
+  // frame's format, and the rest of the frame is left alone.
+  EXPECT_TRUE(platform::MediaOverlayWanted());
+  platform::Surface frame32(12, 10, platform::PixelFormat::XRGB8888), frame16(4, 4, platform::PixelFormat::RGB565);
+  platform::DrawMediaOverlay(frame32);
+  platform::DrawMediaOverlay(frame16);
+  EXPECT_EQ(frame32.row<uint32_t>(5)[7], Shade(2) & 0xFFFFFF);
+  EXPECT_EQ(frame32.row<uint32_t>(6)[7], 0u);
+  EXPECT_EQ(frame32.row<uint32_t>(0)[8], 0u);
+  const uint32_t c = Shade(2);
+  EXPECT_EQ(frame16.row<uint16_t>(3)[3], ((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
   elSound::ToggleAudioPause(g);
 
   // Losing the focus twice pauses once; coming back resumes.
