@@ -3,6 +3,10 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,6 +47,40 @@ struct Cd {
   bool open = false;
   bool notify = false;
 } g_cd;
+
+// The end of a CD play is seen by asking the drive: a watcher thread polls
+// it while a play with "notify" runs, and posts the message when the drive
+// stops playing.  The drive is only touched under g_cdMutex.
+std::mutex g_cdMutex;
+std::thread g_cdWatcher;
+std::atomic<bool> g_cdWatching{false};
+
+void StopCdWatcher() {
+  g_cdWatching = false;
+  if (g_cdWatcher.joinable()) g_cdWatcher.join();
+}
+
+void StartCdWatcher() {
+  StopCdWatcher();
+  g_cdWatching = true;
+  g_cdWatcher = std::thread([] {
+    bool seenPlaying = false;
+    while (g_cdWatching) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      bool playing;
+      {
+        std::lock_guard<std::mutex> lock(g_cdMutex);
+        playing = CdPlaying();
+      }
+      if (playing) {
+        seenPlaying = true;
+      } else if (seenPlaying) {
+        g_cdWatching = false;
+        PostMediaNotify(kMediaNotifyMci, 1, 0);
+      }
+    }
+  });
+}
 
 void ReplyText(char* reply, int size, const char* text) {
   if (reply && size > 0) std::snprintf(reply, static_cast<size_t>(size), "%s", text);
@@ -189,7 +227,23 @@ bool ParseMsf(const char* text, CdMsf& out) {
   return true;
 }
 
+uint32_t CdAudioLocked(const std::string& c, char* reply, int size);
+
 uint32_t CdAudio(const std::string& c, char* reply, int size) {
+  // A new play, a stop or a close ends the watch of the last play.
+  if (c.rfind("play cdaudio", 0) == 0 || c == "stop cdaudio" || c == "close cdaudio") StopCdWatcher();
+  uint32_t result;
+  bool watch;
+  {
+    std::lock_guard<std::mutex> lock(g_cdMutex);
+    result = CdAudioLocked(c, reply, size);
+    watch = result == 0 && g_cd.notify && c.rfind("play cdaudio", 0) == 0;
+  }
+  if (watch) StartCdWatcher();
+  return result;
+}
+
+uint32_t CdAudioLocked(const std::string& c, char* reply, int size) {
   int n = 0;
   if (c == "open cdaudio") {
     if (!OpenCdDrive(g_cdDevice)) return kErrNoMedia;
@@ -280,6 +334,8 @@ void ShutdownMci() {
   m.synth = nullptr;
   m.settings = nullptr;
   m.open = false;
+  StopCdWatcher();
+  std::lock_guard<std::mutex> lock(g_cdMutex);
   if (g_cd.open) CdStop();
   CloseCdDrive();
   g_cd = Cd{};
