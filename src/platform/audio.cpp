@@ -62,7 +62,8 @@ inline int32_t Sample(const uint8_t* p) {
 // One output frame from the frames at i and next, interpolated by frac
 // (15 bits, so the product stays inside 32 bits).
 template <int Bits, int Channels>
-inline void MixFrame(const uint8_t* p0, const uint8_t* p1, int32_t frac, int32_t gl, int32_t gr, int32_t* acc) {
+inline void MixFrame(const uint8_t* __restrict p0, const uint8_t* __restrict p1, int32_t frac, int32_t gl, int32_t gr,
+                     int32_t* __restrict acc) {
   constexpr int kBytes = Bits / 8;
   const int32_t l0 = Sample<Bits>(p0), l1 = Sample<Bits>(p1);
   int32_t r0 = l0, r1 = l1;
@@ -81,7 +82,7 @@ inline void MixFrame(const uint8_t* p0, const uint8_t* p1, int32_t frac, int32_t
 template <int Bits, int Channels>
 void MixVoice(SoundBuffer& b, int32_t* acc, int frames, bool audible) {
   constexpr int kBlock = Bits / 8 * Channels;
-  const uint8_t* data = b.data.data();
+  const uint8_t* __restrict data = b.data.data();
   const uint64_t end = static_cast<uint64_t>(b.frames) << 32;
   // Before this position the next frame is inside the buffer.
   const uint64_t inner = static_cast<uint64_t>(b.frames - 1) << 32;
