@@ -6,10 +6,17 @@
 #include <cdio/mmc.h>
 #include <cdio/sector.h>
 
+#include <chrono>
+
 namespace hv::platform {
 namespace {
 
 CdIo_t* g_cd = nullptr;
+// Looking for a drive scans the devices (about a millisecond): a search
+// that found none is not repeated for a second, so a program asking every
+// frame stays cheap.
+std::chrono::steady_clock::time_point g_lastMiss{};
+bool g_missed = false;
 
 CdMsf FromLba(lba_t lba) {
   CdMsf m;
@@ -41,8 +48,12 @@ lba_t TrackLba(int32_t n) {
 bool OpenCdDrive(const std::string& device) {
   if (g_cd) return true;
   if (device == "-") return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (g_missed && now - g_lastMiss < std::chrono::seconds(1)) return false;
   cdio_loglevel_default = CDIO_LOG_ERROR;
   g_cd = cdio_open(device.empty() ? nullptr : device.c_str(), DRIVER_DEVICE);
+  g_missed = g_cd == nullptr;
+  if (g_missed) g_lastMiss = now;
   return g_cd != nullptr;
 }
 
