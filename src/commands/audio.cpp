@@ -5,6 +5,7 @@
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
+#include "engine/interpreter.h"
 #include "gamedata/scene_resources.h"
 #include "sound/cd_midi.h"
 #include "sound/media_groups.h"
@@ -94,8 +95,14 @@ void CmdAudioPlay(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
         elSound::PlayAudioOnce(GroupOf(*e));
       }
       break;
-    case kMusicPxtone: PxtonePlay(e->name, a3 != 0); break;
-    case kMusicOgg: elSound::ServiceOggStream(e->soundSlot, e->stream, a3 != 0 ? 1 : 0); break;
+    case kMusicPxtone:
+      ChargeWork(kWorkFileRead);  // may load the tune's file
+      PxtonePlay(e->name, a3 != 0);
+      break;
+    case kMusicOgg:
+      ChargeWork(kWorkFileRead);  // may decode half a second of the file
+      elSound::ServiceOggStream(e->soundSlot, e->stream, a3 != 0 ? 1 : 0);
+      break;
     default: break;
   }
 }
@@ -106,7 +113,10 @@ void CmdAudioStop(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
   switch (e->type) {
     case kMusicMedia: elSound::StopAudio(GroupOf(*e)); break;
     case kMusicPxtone: PxtoneStop(); break;
-    case kMusicOgg: elSound::StopOggStream(e->soundSlot, e->stream); break;
+    case kMusicOgg:
+      ChargeWork(2 * kWorkFileRead);  // decodes a whole second again
+      elSound::StopOggStream(e->soundSlot, e->stream);
+      break;
     default: break;
   }
 }
@@ -178,6 +188,7 @@ void CmdAudioPosition(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) 
 }
 
 void CmdMidiPlay(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  ChargeWork(kWorkFileRead);  // opens and reads the file
   const std::string name = "music" + std::to_string(OpInt(obj, a2, a1)) + ".mid";
   elSound::PlayMidi(name, a3 != 0);
 }
@@ -185,6 +196,7 @@ void CmdMidiPlay(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 void CmdMidiStop(int32_t, int32_t, int32_t, int32_t, int32_t) { elSound::StopMidi(); }
 
 void CmdCdPlayTrack(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
+  ChargeWork(kWorkFileRead);  // asks the drive
   if (!elSound::CdReady()) return;
   elSound::ReadCdTrackTable();
   elSound::PlayCdTrack(OpInt(obj, a2, a1));
