@@ -6,7 +6,7 @@
 #include "commands/handlers.h"
 #include "commands/operands.h"
 #include "engine/interpreter.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "sound/cd_midi.h"
 #include "sound/media_groups.h"
 #include "sound/ogg_stream.h"

@@ -95,7 +95,8 @@ bool g_sourceAdded = false;
 
 void MixPlayer(MediaPlayer& p, int32_t* out, int frames) {
   std::lock_guard<std::mutex> lock(p.mutex);
-  if (!p.running || p.ended) return;
+  // While a seek waits for the decoder the clock stands at its target.
+  if (!p.running || p.ended || p.seekPending) return;
   for (int f = 0; f < frames; ++f) {
     const size_t have = p.audio.size() / 2;
     const size_t i = static_cast<size_t>(p.readPos);
@@ -392,6 +393,13 @@ void MediaSetRate(MediaPlayer* p, double rate) {
   if (!p || !(rate > 0)) return;
   std::lock_guard<std::mutex> lock(p->mutex);
   p->rate = std::min(rate, 16.0);
+}
+
+bool MediaBuffered(MediaPlayer* p) {
+  if (!p) return false;
+  std::lock_guard<std::mutex> lock(p->mutex);
+  if (p->seekPending) return false;
+  return p->eof || (p->audioStream >= 0 ? !p->audio.empty() : !p->video.empty() || p->haveShown);
 }
 
 bool MediaTakeEvent(MediaPlayer* p, int32_t& code) {

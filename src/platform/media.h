@@ -41,6 +41,10 @@ void MediaSetVolume(MediaPlayer* player, int32_t volume);
 void MediaSetBalance(MediaPlayer* player, int32_t balance);
 void MediaSetRate(MediaPlayer* player, double rate);
 
+// Whether the decoder has caught up with the position: no seek waits and
+// samples (or frames) from the position are ready, or the file has ended.
+bool MediaBuffered(MediaPlayer* player);
+
 // Takes the next waiting event; false when none waits.
 bool MediaTakeEvent(MediaPlayer* player, int32_t& code);
 

@@ -2,10 +2,10 @@
 
 #include "draw/screen.h"
 #include "gamedata/scene_loader.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/audio.h"
-#include "shell/input_queue.h"
-#include "shell/runtime_options.h"
+#include "core/input_queue.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
 #include "shell/window_proc.h"
 #include "sound/cd_midi.h"

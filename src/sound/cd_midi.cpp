@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/mci.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/variables.h"
+#include "core/int_math.h"
 #include "platform/media.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
+#include "core/system.h"
 #include "sound/sound_effects.h"
 
 namespace hv {
@@ -159,12 +160,12 @@ int16_t OpenAudio(const std::string& name) {
 }
 
 void ResetAudioVolume(int32_t index) {
-  if (Group(index)) MediaGroup::SetVolume(index, ScaledVolume(10000, g_options.mediaVolumeFactor));
+  if (Group(index)) MediaGroup::SetVolume(index, ScaledVolume(10000, g_running.mediaVolumeFactor));
 }
 
 void SetAudioVolume(int32_t v, int32_t index) {
   if (Group(index))
-    MediaGroup::SetVolume(index, ScaledVolume(std::clamp(v, 0, 10000), g_options.mediaVolumeFactor));
+    MediaGroup::SetVolume(index, ScaledVolume(std::clamp(v, 0, 10000), g_running.mediaVolumeFactor));
 }
 
 void SetAudioBalance(int32_t b, int32_t index) {

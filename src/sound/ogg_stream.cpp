@@ -7,8 +7,8 @@
 #include "platform/audio.h"
 #include "platform/paths.h"
 #include "platform/vorbis.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 #include "sound/sound_effects.h"
 
 namespace hv::elSound {

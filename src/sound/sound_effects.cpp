@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/variables.h"
+#include "core/int_math.h"
 #include "platform/audio.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
+#include "core/system.h"
 #include "sound/cd_midi.h"
 #include "sound/media_groups.h"
 
@@ -187,7 +188,7 @@ void StopSound(int32_t slot) {
 void SetSoundVolume(int32_t slot, int32_t volume, int32_t selector) {
   SoundSlot* s = LoadedSlot(slot);
   if (!s) return;
-  const int32_t v = ScaledVolume(volume, g_options.soundVolumeFactor);
+  const int32_t v = ScaledVolume(volume, g_running.soundVolumeFactor);
   ForSelected(*s, selector, [v](SoundCopy& c) {
     c.volume = v;
     platform::SetSoundBufferVolume(c.buffer, v);
@@ -197,7 +198,7 @@ void SetSoundVolume(int32_t slot, int32_t volume, int32_t selector) {
 void ResetSoundVolume(int32_t slot, int32_t selector) {
   SoundSlot* s = LoadedSlot(slot);
   if (!s) return;
-  const int32_t v = ScaledVolume(10000, g_options.soundVolumeFactor);
+  const int32_t v = ScaledVolume(10000, g_running.soundVolumeFactor);
   ForSelected(*s, selector, [v](SoundCopy& c) {
     c.volume = v;
     platform::SetSoundBufferVolume(c.buffer, v);

@@ -5,11 +5,12 @@
 
 #include "commands/command_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/audio.h"
 #include "platform/mci.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
 #include "sound/cd_midi.h"
 #include "sound/ogg_stream.h"
 #include "sound/sound_effects.h"
@@ -37,6 +38,7 @@ class AudioCommands : public ::testing::Test {
   void SetUp() override {
     h_.Load({test::PlainObject()});
     g_options = RuntimeOptions{};
+    g_running = RunningState{};
     elSound::EnableWithoutDeviceForTests(true);
     platform::SetExecutableDirectoryForTests(dir_.path());
     platform::SetCdDeviceForTests("-");

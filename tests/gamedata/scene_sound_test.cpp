@@ -7,11 +7,12 @@
 #include "engine/object_table.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_loader.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "gamedata/scene_unload.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
+#include "core/system.h"
 #include "sound/media_groups.h"
 #include "sound/sound_effects.h"
 #include "support/audio_writers.h"
@@ -29,7 +30,8 @@ class SceneSound : public ::testing::Test {
   void SetUp() override {
     savedOptions_ = g_options;
     g_options = RuntimeOptions{};
-    g_options.scene = 1;
+    g_running = RunningState{};
+    g_running.scene = 1;
     g_engine = EngineState{};
     g_fatal = false;
     elSound::EnableWithoutDeviceForTests(true);

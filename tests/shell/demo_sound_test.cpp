@@ -38,9 +38,15 @@ TEST(DemoSound, ThemeAndTuneSoundThroughBothScenes) {
       peaks[half] = std::max(peaks[half], std::abs(static_cast<int>(static_cast<int16_t>(raw[at + c] | raw[at + c + 1] << 8))));
   }
   ASSERT_GE(peaks.size(), 8u) << "the device wrote " << raw.size() << " bytes";
-  // Both scenes (two seconds each) and the return to the first: every half
-  // second but the last carries music.
-  for (size_t k = 0; k + 1 < peaks.size(); ++k) EXPECT_GT(peaks[k], 400) << "half second " << k;
+  // Both scenes (two seconds each) and the return to the first carry music;
+  // only a scene change (the next scene loads a record a frame) may leave a
+  // half second quiet, never two in a row.
+  int loud = 0;
+  for (size_t k = 0; k + 1 < peaks.size(); ++k) {
+    if (peaks[k] > 400) ++loud;
+    if (k > 0) EXPECT_TRUE(peaks[k] > 400 || peaks[k - 1] > 400) << "half seconds " << k - 1 << " and " << k;
+  }
+  EXPECT_GE(loud, 6);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include "commands/command_table.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "sound/sound_effects.h"
+#include "support/message_capture.h"
 
 namespace hv {
 namespace {
@@ -17,8 +18,7 @@ void Nothing() {}
 TEST(GameStartSound, TheSoundPlayCommandFollowsTheSoundDevice) {
   const ShellHooks saved = g_shellHooks;
   const RuntimeOptions savedOptions = g_options;
-  g_shellHooks.createWorkSurface = Nothing;
-  g_shellHooks.loadSystemFont = Nothing;
+  test::MessageCapture messages;  // without a screen the work surface may fail
   g_shellHooks.pxtoneReady = Nothing;
   g_shellHooks.createOverlayFlat = Nothing;
   for (const bool sound : {false, true, false}) {

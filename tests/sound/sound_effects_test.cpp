@@ -105,7 +105,7 @@ TEST_F(SoundEffects, LoadsPlaysAndRestartsAWavSound) {
   elSound::ResetSoundVolume(slot, kCurrentCopy);
   EXPECT_EQ(SoundSlots[0].copies[0].volume, -1001);
   elSound::SetSoundVolume(slot, 10000, kCurrentCopy);
-  g_options.soundVolumeFactor = 1.0f;
+  g_running.soundVolumeFactor = 1.0f;
   elSound::SetSoundVolume(slot, 10000, kCurrentCopy);
   EXPECT_EQ(SoundSlots[0].copies[0].volume, 0);
   elSound::PlaySoundOnce(slot);
@@ -193,7 +193,7 @@ TEST_F(SoundEffects, OggSoundPlaysItsWholeLength) {
   const int32_t slot = elSound::LoadObject("tone.ogg");
   ASSERT_EQ(slot, 0);
   EXPECT_EQ(platform::SoundBufferSize(SoundSlots[0].copies[0].buffer), 22050u * 2);
-  g_options.soundVolumeFactor = 1.0f;
+  g_running.soundVolumeFactor = 1.0f;
   elSound::SetSoundVolume(slot, 10000, -1);
   elSound::PlaySoundOnce(slot);
   const auto left = MixLeft(22100);

@@ -8,7 +8,8 @@
 
 #include "platform/audio.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
+#include "core/running_state.h"
 #include "sound/sound_effects.h"
 #include "support/message_capture.h"
 #include "support/temp_files.h"
@@ -19,6 +20,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_options = RuntimeOptions{};
+    g_running = RunningState{};
     elSound::EnableWithoutDeviceForTests(true);
     platform::SetExecutableDirectoryForTests(dir_.path());
   }
