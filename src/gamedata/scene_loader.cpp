@@ -12,6 +12,7 @@
 #include "gamedata/event_data.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
+#include "gamedata/text_file.h"
 #include "particles/emitter_arrays.h"
 #include "core/runtime_options.h"
 #include "core/system.h"
@@ -37,7 +38,6 @@ int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
 void Present() { elDraw::PresentFrame(); }
 bool SoundEnabled() { return elSound::Enabled(); }
 void ResetMediaVolume(int16_t group) { elSound::ResetAudioVolume(static_cast<uint16_t>(group)); }
-void NoTextFile(const std::string&) {}
 
 bool Contains(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
@@ -247,7 +247,7 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     elSound::LoadObjectOgg,  // loadOggStream
     elSound::OpenAudio,      // openAudio
     ResetMediaVolume,        // resetAudioVolume
-    NoTextFile,         // loadTextFile: LoadTextFile (text files)
+    LoadTextFile,       // loadTextFile
     elDraw::DrawSystemLine,  // drawSystemText
     Present,            // presentFrame: elDraw::PresentFrame
 };
