@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2 and 6 take turns on a timer (600 frames each, about ten
+// Scenes 1, 2, 6 and 8 take turns on a timer (600 frames each, about ten
 // seconds, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -23,6 +23,7 @@
 
 #include "demo_art.h"
 #include "demo_motion.h"
+#include "demo_particles.h"
 #include "demo_program.h"
 #include "demo_sound.h"
 #include "demo_text.h"
@@ -651,11 +652,12 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 5, 6, then 1 again.
+  // The scenes take turns: 1, 2, 5, 6, 8, then 1 again.
   const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 5) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
-                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 1) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
+                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
