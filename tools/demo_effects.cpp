@@ -70,7 +70,7 @@ std::vector<EventCommand> Fader() {
   p.Row(cmd::multiply, cScrCnt, 0, 200, b(0));
   p.Row(cmd::setRaw, dBlend, 100);
   p.Row(cmd::subtract, dBlend, b(0));
-  p.Row(cmd::ifLess, dBlend, 0, 1, p.To("gone"));
+  p.Row(cmd::ifLess, dBlend, 0, 100, p.To("gone"));  // constants in hundredths
   p.Row(cmd::end);
   p.Mark("gone");
   p.Row(cmd::setRaw, evar::dDrawFn, kKindNone);
@@ -82,11 +82,11 @@ std::vector<EventCommand> Fader() {
 // next pattern starts from nothing, 0 to 9 round.
 std::vector<EventCommand> Wiper() {
   ProgramBuilder p;
-  p.Row(cmd::add, evar::dDwSize, 0, 1);
-  p.Row(cmd::ifLess, evar::dDwSize, 0, 64, p.To("end"));
+  p.Row(cmd::add, evar::dDwSize, 0, 100);  // constants in hundredths
+  p.Row(cmd::ifLess, evar::dDwSize, 0, 6400, p.To("end"));
   p.Row(cmd::setRaw, evar::dDwSize, 0);
-  p.Row(cmd::add, evar::dDwType, 0, 1);
-  p.Row(cmd::ifLess, evar::dDwType, 0, 10, p.To("end"));
+  p.Row(cmd::add, evar::dDwType, 0, 100);
+  p.Row(cmd::ifLess, evar::dDwType, 0, 1000, p.To("end"));
   p.Row(cmd::setRaw, evar::dDwType, 0);
   p.Row(cmd::end);
   return p.Build("wiper");
@@ -99,7 +99,7 @@ std::vector<EventCommand> SceneWipe(int32_t sceneFrames) {
   using namespace var;
   ProgramBuilder p;
   p.Row(cmd::multiply, cScrCnt, 0, 200, evar::dDwSize);
-  p.Row(cmd::add, evar::dDwSize, 0, -2 * (sceneFrames - 110));
+  p.Row(cmd::add, evar::dDwSize, 0, -200 * (sceneFrames - 110));  // in hundredths
   p.Row(cmd::end);
   return p.Build("scene wipe");
 }
