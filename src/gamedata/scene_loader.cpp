@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
+#include "gamedata/map_file.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
 #include "particles/emitter_arrays.h"
@@ -25,7 +26,6 @@ namespace {
 // A map layer names its map in b0.
 constexpr int kMapLayerMapField = rf::b0;
 
-std::unique_ptr<MapRecord> EmptyMap(const std::string&) { return std::make_unique<MapRecord>(); }
 void Nothing() {}
 int32_t LoadImage(const std::string& name, int32_t kind) { return elDraw::LoadObject(name, kind); }
 int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
@@ -238,7 +238,7 @@ void LoadNextRecord() {
 
 SceneLoaderHooks g_sceneLoaderHooks = {
     Nothing,            // keepCarriedObjectData: KeepCarriedObjectData (carry-over)
-    EmptyMap,           // loadMapFile: LoadMapFile (map files)
+    LoadMapFile,        // loadMapFile
     LoadEventDataFile,  // loadEventDataFile
     LoadIncludeEvents,  // loadIncludeEvents
     AllocEmitterArrays,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/color_keys.h"
+#include "gamedata/map_file.h"
 
 namespace hv {
 
@@ -27,19 +28,6 @@ struct MusicEntry {
 // Image i of the scene as a texture: slot (0 = none), keeps-alpha flag,
 // index of the scene record that named the image.
 using TextureEntry = elDraw::SceneTexture;
-
-// A loaded tile map.
-struct MapRecord {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> cells;  // width x height tile numbers
-  int32_t cellSize = 0;
-  int32_t imageNumber = 0;  // index into the scene's image list
-  int32_t tilesPerRow = 0;
-  int32_t defaultTile = 0;
-  int32_t boundWidth = 0, boundHeight = 0;
-  int32_t attributeFlag = 0;  // 1 when the attribute table was loaded
-  uint8_t attributes[4096] = {};
-};
 
 struct SceneResources {
   int32_t imageCount = 0;            // k: the scene's 100 and 110 records
