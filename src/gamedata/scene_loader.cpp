@@ -8,6 +8,7 @@
 #include "draw/screen.h"
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
+#include "gamedata/carry_over.h"
 #include "gamedata/event_data.h"
 #include "gamedata/map_file.h"
 #include "gamedata/scene_file.h"
@@ -26,7 +27,6 @@ namespace {
 // A map layer names its map in b0.
 constexpr int kMapLayerMapField = rf::b0;
 
-void Nothing() {}
 int32_t LoadImage(const std::string& name, int32_t kind) { return elDraw::LoadObject(name, kind); }
 int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
   return elDraw::LoadTextureWithAlphaMask(name, keepsAlpha);
@@ -237,7 +237,7 @@ void LoadNextRecord() {
 }  // namespace
 
 SceneLoaderHooks g_sceneLoaderHooks = {
-    Nothing,            // keepCarriedObjectData: KeepCarriedObjectData (carry-over)
+    KeepCarriedObjectData,  // keepCarriedObjectData
     LoadMapFile,        // loadMapFile
     LoadEventDataFile,  // loadEventDataFile
     LoadIncludeEvents,  // loadIncludeEvents

@@ -12,6 +12,7 @@
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "gamedata/carry_over.h"
 #include "gamedata/save_file.h"
 #include "gamedata/scene_resources.h"
 #include "shell/input_queue.h"
@@ -116,7 +117,7 @@ ShellHooks g_shellHooks = {
 
     WindowProc,  // handleWindowMessage
 
-    Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
+    RestoreCarriedObjectData,  // restoreCarriedObjectData
     LoadSaveFile,
     WriteSaveFile,
     &g_saveRequest,
