@@ -6,11 +6,7 @@
 
 namespace hv {
 
-// Layer, map-layer, sorted-layer and emitter processors (kinds 11..16).
-void RunLayerObject(int32_t) {}
-void RunMapLayerObject(int32_t) {}
-void RunZSortedLayerObject(int32_t) {}
-void RunYSortedLayerObject(int32_t) {}
+// Emitter processors (kinds 15 and 16).
 void RunEmitterObject(int32_t) {}
 void RunPausedEmitterObject(int32_t) {}
 

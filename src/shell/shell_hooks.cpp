@@ -6,6 +6,7 @@
 #include "draw/color_keys.h"
 #include "draw/draw_kinds.h"
 #include "draw/image_table.h"
+#include "draw/map_draw.h"
 #include "draw/primitives.h"
 #include "draw/screen.h"
 #include "engine/move_modes.h"
@@ -87,7 +88,7 @@ ShellHooks g_shellHooks = {
     FillVariables,
     elDraw::FillDrawKindTable32,
     elDraw::FillDrawKindTable16,
-    Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
+    elDraw::FillMapDrawTable,    // fillMapDrawTable
     Nothing,                     // fillParticleDrawTable32
     Nothing,                     // fillParticleDrawTable16
     Nothing,                     // fillParticleMotionTable

@@ -4,6 +4,7 @@
 
 #include "commands/command_table.h"
 #include "draw/draw_kinds.h"
+#include "draw/map_draw.h"
 #include "engine/interpreter.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
@@ -39,6 +40,7 @@ Harness::Harness() {
   FillMoveModeTable();
   FillObjectKindTable();
   elDraw::FillDrawKindTable32();
+  elDraw::FillMapDrawTable();
   for (auto& g : GlobalVariables) g = 0;
   g_objects.clear();
   g_eventHeader = EventDataHeader{};
