@@ -71,7 +71,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  49 */ CmdNop,  // CmdThrust256 (motion)
     /*  50 */ CmdNop,  // CmdFindNearestExcept (objects)
     /*  51 */ CmdNop,  // CmdInputMove8 (input movement)
-    /*  52 */ CmdNop,  // CmdMapSetTileLinear (tile maps)
+    /*  52 */ CmdMapSetTileLinear,
     /*  53 */ CmdNop,  // CmdContactRange (hit tests)
     /*  54 */ CmdNop,  // CmdSetAnimationSet (objects)
     /*  55 */ CmdNop,  // CmdAngleToObject256 (motion)
@@ -95,7 +95,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  73 */ CmdOr,
     /*  74 */ CmdSetVarOfObjectVar,
     /*  75 */ CmdNop,  // CmdBounceOffObjects (hit tests)
-    /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
+    /*  76 */ CmdMapCollide,
     /*  77 */ CmdNop,  // CmdSpawnAtOffsetAscending (objects)
     /*  78 */ CmdNop,  // CmdPauseObject (objects)
     /*  79 */ CmdNop,  // CmdResumeObject (objects)
@@ -111,7 +111,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  89 */ CmdNop,  // CmdCountActive (objects)
     /*  90 */ CmdNop,  // CmdMovePolar256 (motion)
     /*  91 */ CmdNop,  // CmdHitPushSelf (hit tests)
-    /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
+    /*  92 */ CmdMapSlopeFloorCentre,
     /*  93 */ CmdNop,  // CmdHitPushOthers (hit tests)
     /*  94 */ CmdNop,  // CmdSoundStop (audio)
     /*  95 */ CmdNop,  // CmdMidiStop (audio)
@@ -147,8 +147,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
-    /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
-    /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
+    /* 128 */ CmdMapGetTileAt,
+    /* 129 */ CmdMapSetTileAt,
     /* 130 */ CmdNop,  // CmdTextBox (text)
     /* 131 */ CmdNop,  // CmdSetMessageFont (message-window fields)
     /* 132 */ CmdNop,  // CmdSetMessageColor (message-window fields)
@@ -215,7 +215,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
-    /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
+    /* 196 */ CmdMapReplaceTile,
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
     /* 199 */ CmdNop,  // CmdAudioSeek (audio)
@@ -234,8 +234,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
     /* 213 */ CmdRandomBetweenVars,
     /* 214 */ CmdSetColorKeyMode,
-    /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
-    /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
+    /* 215 */ CmdMapSlopeCeilingCentre,
+    /* 216 */ CmdGetMapSize,
     /* 217 */ CmdCycleCounter,
     /* 218 */ CmdSetDrawColor,
     /* 219 */ CmdDrawLine,
@@ -246,9 +246,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 224 */ CmdNop,  // CmdMovePolar4096 (motion)
     /* 225 */ CmdNop,  // CmdAnimStepBackwardWrap (motion)
     /* 226 */ CmdNop,  // CmdAnimStepBackwardHold (motion)
-    /* 227 */ CmdNop,  // CmdMapCollideKeepVelocity (tile maps)
-    /* 228 */ CmdNop,  // CmdMapSlopeFloorEdge (tile maps)
-    /* 229 */ CmdNop,  // CmdMapSlopeCeilingEdge (tile maps)
+    /* 227 */ CmdMapCollideKeepVelocity,
+    /* 228 */ CmdMapSlopeFloorEdge,
+    /* 229 */ CmdMapSlopeCeilingEdge,
     /* 230 */ CmdNop,
     /* 231 */ CmdNop,  // CmdPlaceAtParentVar (objects)
     /* 232 */ CmdNop,  // CmdCopyParentState (objects)
@@ -279,7 +279,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 257 */ CmdNop,  // CmdPathStep (path)
     /* 258 */ CmdNop,  // CmdRideObject (motion)
     /* 259 */ CmdNop,  // CmdBallCollision (hit tests)
-    /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
+    /* 260 */ CmdMapBounce,
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
     /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
@@ -308,7 +308,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 286 */ CmdMax,
     /* 287 */ CmdMin,
     /* 288 */ CmdSign,
-    /* 289 */ CmdNop,  // CmdMapHitFlags (tile maps)
+    /* 289 */ CmdMapHitFlags,
     /* 290 */ CmdIfBitsSet,
     /* 291 */ CmdIfBitsClear,
     /* 292 */ CmdRoundUpToMultiple,
