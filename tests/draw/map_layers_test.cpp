@@ -255,6 +255,29 @@ TEST_P(MapLayers, DefaultTileOutsideTheByteRangeIsEmpty) {
   }
 }
 
+// A tile whose square does not lie whole on the tile sheet is not drawn at
+// all, as a blit of it would be refused; the others are.
+TEST_P(MapLayers, TilesOffTheSheetAreRefusedWhole) {
+  MapScene s(GetParam(), 8, {"1357", "9.3."});
+  s.env.slot(s.sheet).clearColorKey();
+  // A sheet of 3.5 tiles across and 2 down: tiles 3 and 7 stick out on the
+  // right, tile 9 lies below the sheet.
+  const int32_t narrow = s.env.AddSlot(28, 16);
+  FillPattern(s.env.slot(narrow), 5);
+  SetSceneImages({narrow, 0});
+  s.layer().set_dDrawFn(1);
+  RunMapLayerObject(0);
+  const Surface& sheet = s.env.slot(narrow);
+  EXPECT_EQ(s.env.back->getPixel(0, 0), sheet.getPixel(8, 0));    // tile 1
+  EXPECT_EQ(s.env.back->getPixel(7, 7), sheet.getPixel(15, 7));
+  EXPECT_EQ(s.env.back->getPixel(8, 0), kBackground);             // tile 3 sticks out
+  EXPECT_EQ(s.env.back->getPixel(16, 0), sheet.getPixel(8, 8));   // tile 5: (1, 1) of the sheet
+  EXPECT_EQ(s.env.back->getPixel(23, 7), sheet.getPixel(15, 15));
+  EXPECT_EQ(s.env.back->getPixel(24, 0), kBackground);            // tile 7 sticks out too
+  EXPECT_EQ(s.env.back->getPixel(0, 8), kBackground);             // tile 9 is below the sheet
+  EXPECT_EQ(s.env.back->getPixel(16, 8), kBackground);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, MapLayers, ::testing::Values(PixelFormat::XRGB8888, PixelFormat::RGB565),
                          [](const auto& info) { return std::string(FormatName(info.param)); });
 
