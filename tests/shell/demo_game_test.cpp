@@ -78,7 +78,7 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 // With one image missing from each scene, the player's reports show the
 // scene timer at work: scene 1 loads, then scene 2, then scene 1 again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "150"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "210"});
   ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scene 1 only
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
   const test::ProcessResult r = Play();

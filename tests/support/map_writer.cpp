@@ -2,9 +2,12 @@
 
 #include <cstring>
 
-#include "support/save_writer.h"
-
 namespace hv::test {
+
+static void AppendI32(std::vector<uint8_t>& out, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
 
 std::vector<uint8_t> AttributeTable(const std::vector<AttributeSpec>& entries) {
   std::vector<uint8_t> t(4096, 0);
