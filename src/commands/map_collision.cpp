@@ -4,6 +4,7 @@
 
 #include "commands/operands.h"
 #include "engine/geometry.h"
+#include "engine/interpreter.h"
 #include "engine/int_math.h"
 #include "gamedata/map_file.h"
 
@@ -66,6 +67,8 @@ MapHitScan Scan(const ObjectRecord& o, const CellRule& rule) {
   const Span s = ClampedNextSpan(o, rule.map);
   const Span p = BoxSpan(o.cXpos(), o.cYpos(), o, cs);  // where the box was before this frame's move
   MapHitScan out;
+  // A hit box may cover a whole map: the scan is charged to the frame's work.
+  if (s.r1 >= s.r0 && s.c1 >= s.c0) ChargeWork(WorkForMemory((int64_t{s.r1} - s.r0 + 1) * (int64_t{s.c1} - s.c0 + 1)));
   for (int64_t r = s.r0; r <= s.r1; ++r)
     for (int64_t c = s.c0; c <= s.c1; ++c) {
       switch (rule.at(c, r)) {

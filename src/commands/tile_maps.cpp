@@ -9,6 +9,7 @@
 #include "commands/map_collision.h"
 #include "commands/operands.h"
 #include "engine/int_math.h"
+#include "engine/interpreter.h"
 #include "gamedata/map_file.h"
 
 namespace hv {
@@ -170,6 +171,7 @@ void CmdMapReplaceTile(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t)
   ObjectRecord& o = RunningRecord(obj);
   const int32_t from = TruncToInt(Var(o, a2));
   const uint8_t to = LowByte(TruncToInt(Var(o, a3)));
+  ChargeWork(WorkForMemory(static_cast<int64_t>(m->cells.size())));
   for (uint8_t& c : m->cells)
     if (c == from) c = to;
 }

@@ -7,6 +7,7 @@
 
 #include "commands/handlers.h"
 #include "commands/map_collision.h"
+#include "engine/interpreter.h"
 #include "engine/object_table.h"
 #include "gamedata/map_file.h"
 #include "gamedata/scene_resources.h"
@@ -496,6 +497,39 @@ TEST_F(TileMaps, WildPositionsAndDegenerateMaps) {
         }
       }
   }
+}
+
+}  // namespace
+}  // namespace hv
+
+namespace hv {
+namespace {
+
+// Through the command table inside a program run: the collision and the
+// size commands act, and walking every cell of a large map is charged to
+// the frame's work budget.
+TEST(TileMapCommands, RunFromProgramsAndChargeTheirWork) {
+  test::Harness h;
+  auto big = std::make_unique<MapRecord>();
+  big->width = big->height = 2048;
+  big->cellSize = 16;
+  big->cells.assign(size_t{2048} * 2048, 1);
+  g_sceneResources.maps.clear();
+  g_sceneResources.maps.push_back(std::move(big));
+  ObjectRecord layer = test::PlainObject();
+  layer.set_kind(kKindMapLayer);
+  ObjectRecord runner = test::ProgramObject(0);
+  runner.set_cScrCnt(1);  // no first-run initialisation
+  runner.set_b(2, 1);
+  runner.set_b(3, 2);
+  h.Load({test::Program({{216, 1, 104, 105, 106}, {196, 1, 102, 103, 0}}), layer, runner});
+  const int64_t budget = g_frameWorkPerFrame;
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(2).b(4), 2048);
+  EXPECT_EQ(h.At(2).b(6), 16);
+  EXPECT_EQ(g_sceneResources.maps[0]->cells[12345], 2);
+  EXPECT_LE(FrameWorkLeft(), budget - WorkForMemory(int64_t{2048} * 2048));
+  g_sceneResources.maps.clear();
 }
 
 }  // namespace
