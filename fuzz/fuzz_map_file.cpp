@@ -2,7 +2,8 @@
 // whose cell buffer holds exactly width x height cells, or are refused with
 // nothing changed.  A loaded map then meets a hit box placed by the last 48
 // bytes of the input in every collision mode and the operand slopes, none
-// of which may read outside the cells.
+// of which may read outside the cells, and the tile drawers draw it with
+// scrolls, first cells and windows from the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,10 @@
 
 #include "commands/handlers.h"
 #include "commands/map_collision.h"
+#include "draw/clip.h"
+#include "draw/image_table.h"
+#include "draw/map_draw.h"
+#include "draw/screen.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/map_file.h"
@@ -51,6 +56,30 @@ void CollideWith(const hv::MapRecord& m, const uint8_t* box) {
   CmdMapHitFlags(0, 1, 100, 0, 0);
   CmdMapSlopeFloorCentre(0, 1, box[0], static_cast<int8_t>(box[1]) * 10, box[2]);
   CmdMapSlopeCeilingEdge(0, 1, box[3], static_cast<int8_t>(box[4]) * 10, box[5]);
+
+  // The tile drawers with the scroll, first cell and window taken from the
+  // same bytes, onto a small screen with a sheet that fits few tiles.
+  static platform::Surface back(64, 48, platform::PixelFormat::XRGB8888);
+  static const bool screen = [] {
+    g_screen.backBuffer = &back;
+    g_screen.surfaceWidth = 64;
+    g_screen.surfaceHeight = 48;
+    ImageTable[kFirstLoadableSlot].surface = std::make_unique<platform::Surface>(40, 24, platform::PixelFormat::XRGB8888);
+    ImageTable[kFirstLoadableSlot].surface->setColorKey(0);
+    return true;
+  }();
+  (void)screen;
+  g_sceneResources.imageCount = 1;
+  g_sceneResources.images = {kFirstLoadableSlot, 0};
+  g_sceneResources.maps[0]->imageNumber = 0;
+  int32_t a[9];
+  std::memcpy(a, box, sizeof a);
+  ClipRect = platform::Rect{0, 0, 64, 48};
+  elDraw::DrawMapLayerKeyed(1, a[0] % 64, a[1] % 64, a[2] % 100000, a[3] % 100000, a[4] % 4096, a[5] % 4096,
+                            a[6] % 4096, a[7] % 4096);
+  elDraw::DrawMapLayerOpaque(1, a[1] % 64, a[0] % 64, a[3], a[2], -(a[8] % 4096), a[5] % 4096, a[4] % 4096, 48);
+  g_sceneResources.images.clear();
+  g_sceneResources.imageCount = 0;
   g_objects.clear();
   g_sceneResources.maps.clear();
 }
