@@ -147,8 +147,13 @@ void MapHitTestOverSlopes(benchmark::State& st) {
   start.set_cXadd(3.0f);
   start.set_cYadd(6.0f);
   hv::ObjectRecord& o = hv::g_objects.records[0];
+  o = start;
   for (auto _ : st) {
-    std::memcpy(o.w, start.w, sizeof o.w);
+    // Only what the test changes is put back.
+    o.set_cXnpos(start.cXnpos());
+    o.set_cYnpos(start.cYnpos());
+    o.set_cXadd(start.cXadd());
+    o.set_cYadd(start.cYadd());
     hv::MapHitTest(0, 1, 101, 0, 0, hv::kMapHitCollide);
     benchmark::DoNotOptimize(o.w[hv::rf::cYnpos]);
   }

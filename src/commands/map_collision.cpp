@@ -62,10 +62,9 @@ Span ClampedNextSpan(const ObjectRecord& o, const MapRecord& m) {
   return s;
 }
 
-MapHitScan Scan(const ObjectRecord& o, const CellRule& rule) {
-  const int32_t cs = rule.map.cellSize;
-  const Span s = ClampedNextSpan(o, rule.map);
-  const Span p = BoxSpan(o.cXpos(), o.cYpos(), o, cs);  // where the box was before this frame's move
+// s: the clamped span at the next position; p: the span where the box was
+// before this frame's move.
+MapHitScan Scan(const CellRule& rule, const Span& s, const Span& p) {
   MapHitScan out;
   // A hit box may cover a whole map: the scan is charged to the frame's work.
   if (s.r1 >= s.r0 && s.c1 >= s.c0) ChargeWork(WorkForMemory((int64_t{s.r1} - s.r0 + 1) * (int64_t{s.c1} - s.c0 + 1)));
@@ -204,7 +203,7 @@ void DiagonalPush(const Pushes& push, const CellRule& rule, const Span& s, int32
 
 MapHitScan ScanMapHit(const ObjectRecord& o, const MapRecord& m, int32_t lo, int32_t hi) {
   if (m.cellSize <= 0) return MapHitScan{};
-  return Scan(o, RuleFor(m, lo, hi));
+  return Scan(RuleFor(m, lo, hi), ClampedNextSpan(o, m), BoxSpan(o.cXpos(), o.cYpos(), o, m.cellSize));
 }
 
 void MapHitTest(int32_t obj, int32_t mapObject, int32_t flagsVar, int32_t lo, int32_t hi, int32_t mode) {
@@ -230,7 +229,7 @@ void MapHitTest(int32_t obj, int32_t mapObject, int32_t flagsVar, int32_t lo, in
   const Pushes push{o, BoxSpan(o.cXpos(), o.cYpos(), o, cs), cs};
 
   const Span first = ClampedNextSpan(o, m);
-  const MapHitScan hit = Scan(o, rule);
+  const MapHitScan hit = Scan(rule, first, push.p);
   if (!hit.found) return;
   SetRetVal(o, 1);
   int32_t moved = 0;

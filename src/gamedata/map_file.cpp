@@ -23,16 +23,6 @@ size_t ReadSome(ByteReader& in, void* out, size_t n) {
 
 }  // namespace
 
-MapAttribute MapAttributeOf(const MapRecord& m, uint8_t v) {
-  const uint8_t* e = m.attributes + static_cast<size_t>(v) * kMapAttributeEntryBytes;
-  MapAttribute a;
-  std::memcpy(&a.type, e + 0, 4);
-  std::memcpy(&a.rise, e + 4, 4);
-  std::memcpy(&a.run, e + 8, 4);
-  std::memcpy(&a.topOffset, e + 12, 4);
-  return a;
-}
-
 void SetMapAttribute(MapRecord& m, uint8_t v, const MapAttribute& a) {
   uint8_t* e = m.attributes + static_cast<size_t>(v) * kMapAttributeEntryBytes;
   std::memcpy(e + 0, &a.type, 4);

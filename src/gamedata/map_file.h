@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,7 +63,15 @@ struct MapAttribute {
 };
 
 // Entry v of the map's attribute table (all zero unless the table was loaded).
-MapAttribute MapAttributeOf(const MapRecord& m, uint8_t v);
+inline MapAttribute MapAttributeOf(const MapRecord& m, uint8_t v) {
+  const uint8_t* e = m.attributes + static_cast<size_t>(v) * kMapAttributeEntryBytes;
+  MapAttribute a;
+  std::memcpy(&a.type, e + 0, 4);
+  std::memcpy(&a.rise, e + 4, 4);
+  std::memcpy(&a.run, e + 8, 4);
+  std::memcpy(&a.topOffset, e + 12, 4);
+  return a;
+}
 void SetMapAttribute(MapRecord& m, uint8_t v, const MapAttribute& a);
 
 // Whether (col, row) is a cell of the map.
