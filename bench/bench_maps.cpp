@@ -10,6 +10,7 @@
 #include "commands/map_collision.h"
 #include "draw/clip.h"
 #include "draw/image_table.h"
+#include "draw/layers.h"
 #include "draw/map_draw.h"
 #include "draw/pixel_format.h"
 #include "draw/screen.h"
@@ -17,8 +18,8 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/map_file.h"
-#include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/map_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
+#include "support/save_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "commands/operands.h"
 #include "engine/geometry.h"
 #include "engine/interpreter.h"
-#include "engine/int_math.h"
-#include "gamedata/map_file.h"
+#include "core/int_math.h"
+#include "engine/map_record.h"
 
 namespace hv {
 namespace {

@@ -8,9 +8,9 @@
 #include "commands/handlers.h"
 #include "commands/map_collision.h"
 #include "commands/operands.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/interpreter.h"
-#include "gamedata/map_file.h"
+#include "engine/map_record.h"
 
 namespace hv {
 namespace {

@@ -1,12 +1,15 @@
 #include "draw/draw_kinds.h"
+#include "draw/layers.h"
+#include "draw/map_draw.h"
+#include "engine/object_pass.h"
+#include "engine/object_record.h"
 
 #include "draw/glyph_text.h"
 #include "draw/object_draw.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
-DrawKindRenderer DrawKindTable[kDrawKindCount] = {};
 bool g_d3dUsable = false;
 
 namespace elDraw {
@@ -76,6 +79,15 @@ void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32) {
 
 void FillDrawKindTable32() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, true); }
 void FillDrawKindTable16() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, false); }
+void FillDrawTables(bool color32) {
+  if (color32) FillDrawKindTable32();
+  else FillDrawKindTable16();
+  FillMapDrawTable();
+  ObjectKindTable[kKindLayer] = RunLayerObject;
+  ObjectKindTable[kKindMapLayer] = RunMapLayerObject;
+  ObjectKindTable[kKindZSortedLayer] = RunZSortedLayerObject;
+  ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
+}
 
 }  // namespace elDraw
 }  // namespace hv

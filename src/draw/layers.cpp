@@ -5,13 +5,14 @@
 #include "draw/clip.h"
 #include "draw/draw_kinds.h"
 #include "draw/map_draw.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/map_file.h"
-#include "shell/runtime_options.h"
+#include "engine/map_record.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {
@@ -21,8 +22,8 @@ namespace {
 int32_t FloorPixel(float v) { return TruncToInt(v < 0.0f ? v - 0.999f : v); }
 
 // The view-offset screen point of a layer's origin.
-int32_t ScreenX(const ObjectRecord& r) { return WrapAdd(r.layerScreenX(), g_options.viewOffsetX); }
-int32_t ScreenY(const ObjectRecord& r) { return WrapAdd(r.layerScreenY(), g_options.viewOffsetY); }
+int32_t ScreenX(const ObjectRecord& r) { return WrapAdd(r.layerScreenX(), g_running.viewOffsetX); }
+int32_t ScreenY(const ObjectRecord& r) { return WrapAdd(r.layerScreenY(), g_running.viewOffsetY); }
 
 // The layer-member range of the event data header, clamped to the table.
 void MemberRange(int32_t& first, int32_t& end) {
@@ -200,10 +201,10 @@ void RunMapLayerObject(int32_t index) {
     right = WrapAdd(sx, r->dDrawX2());
     bottom = WrapAdd(sy, r->dDrawY2());
   } else {
-    left = WrapAdd(g_eventTrailer.areaLeft, g_options.viewOffsetX);
-    top = WrapAdd(g_eventTrailer.areaTop, g_options.viewOffsetY);
-    right = WrapAdd(g_eventTrailer.areaRight, g_options.viewOffsetX);
-    bottom = WrapAdd(g_eventTrailer.areaBottom, g_options.viewOffsetY);
+    left = WrapAdd(g_eventTrailer.areaLeft, g_running.viewOffsetX);
+    top = WrapAdd(g_eventTrailer.areaTop, g_running.viewOffsetY);
+    right = WrapAdd(g_eventTrailer.areaRight, g_running.viewOffsetX);
+    bottom = WrapAdd(g_eventTrailer.areaBottom, g_running.viewOffsetY);
   }
   float scrollX = static_cast<float>(left) + (r->cXnpos() - static_cast<float>(sx));
   float scrollY = static_cast<float>(top) + (r->cYnpos() - static_cast<float>(sy));

@@ -10,9 +10,9 @@
 #include "draw/image_table.h"
 #include "draw/screen.h"
 #include "engine/object_pass.h"
-#include "gamedata/map_file.h"
-#include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
+#include "engine/map_record.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -47,12 +47,8 @@ extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.
 void ResetFrameSkipStamps();
 
-// Kind processors built elsewhere (layers, map layers, emitters); no-ops
-// until their families land.
-void RunLayerObject(int32_t index);
-void RunMapLayerObject(int32_t index);
-void RunZSortedLayerObject(int32_t index);
-void RunYSortedLayerObject(int32_t index);
+// Kind processors built elsewhere (emitters); no-ops until their family
+// lands.  The layer kinds 11-14 are filled by the draw family.
 void RunEmitterObject(int32_t index);
 void RunPausedEmitterObject(int32_t index);
 

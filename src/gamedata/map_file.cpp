@@ -5,10 +5,10 @@
 
 #include "engine/object_record.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 namespace {
@@ -22,29 +22,6 @@ size_t ReadSome(ByteReader& in, void* out, size_t n) {
 }
 
 }  // namespace
-
-void SetMapAttribute(MapRecord& m, uint8_t v, const MapAttribute& a) {
-  uint8_t* e = m.attributes + static_cast<size_t>(v) * kMapAttributeEntryBytes;
-  std::memcpy(e + 0, &a.type, 4);
-  std::memcpy(e + 4, &a.rise, 4);
-  std::memcpy(e + 8, &a.run, 4);
-  std::memcpy(e + 12, &a.topOffset, 4);
-}
-
-MapHeader MapHeaderOf(const MapRecord& m) {
-  return MapHeader{m.width,       m.height,      m.cellSize,   m.imageNumber,
-                   m.tilesPerRow, m.defaultTile, m.boundWidth, m.boundHeight};
-}
-
-MapRecord* MapOfObject(const ObjectRecord& r) {
-  if (r.kind() != kKindMapLayer) return nullptr;
-  return SceneMap(r.b(0));
-}
-
-MapRecord* MapOfObject(int64_t index) {
-  const ObjectRecord* r = g_objects.at(index);
-  return r ? MapOfObject(*r) : nullptr;
-}
 
 // The header's eight fields, the cells, then the optional flag and table.
 // A header cut short keeps the fields it has and zero for the rest; cells

@@ -10,7 +10,7 @@
 #include "engine/interpreter.h"
 #include "engine/object_table.h"
 #include "gamedata/map_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "support/harness.h"
 #include "support/map_writer.h"
 #include "support/records.h"

@@ -93,7 +93,7 @@ TEST_F(Layers, MemberPositionsFollowTheCamera) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_seen.clear();
-    g_options.viewOffsetX = c.offX;
+    g_running.viewOffsetX = c.offX;
     ObjectRecord layer = Layer(kKindLayer, 2);
     layer.set_cXnpos(c.camX);
     layer.set_cYnpos(c.camY);
@@ -105,7 +105,7 @@ TEST_F(Layers, MemberPositionsFollowTheCamera) {
     EXPECT_FLOAT_EQ(g_seen[0].y, c.wantY);
     // Afterwards the draw position is relative to the layer's screen point again.
     EXPECT_FLOAT_EQ(h.At(1).dXdwpos(), c.wantX - static_cast<float>(c.screenX + c.offX));
-    g_options.viewOffsetX = 0;
+    g_running.viewOffsetX = 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "draw/layers.h"
 #include "draw/map_draw.h"
 #include "draw_env.h"
 #include "engine/object_pass.h"
@@ -59,7 +60,7 @@ struct MapScene {
     const ObjectRecord& r = layer();
     const MapRecord& m = map();
     const Surface& s = env.slot(sheet);
-    const int64_t sx = r.layerScreenX() + g_options.viewOffsetX, sy = r.layerScreenY() + g_options.viewOffsetY;
+    const int64_t sx = r.layerScreenX() + g_running.viewOffsetX, sy = r.layerScreenY() + g_running.viewOffsetY;
     const int64_t tx = static_cast<int64_t>(std::floor(left + (r.cXnpos() - static_cast<float>(sx))));
     const int64_t ty = static_cast<int64_t>(std::floor(top + (r.cYnpos() - static_cast<float>(sy))));
     std::vector<uint32_t> out;
@@ -106,8 +107,8 @@ TEST_P(MapLayers, TilesLandWhereTheCameraPutsThemInsideTheWindowOnly) {
     SCOPED_TRACE(c.name);
     MapScene s(GetParam(), 8, {"1234", "5.67", "89ab", "..cd", "efe."});
     s.map().defaultTile = 3;
-    g_options.viewOffsetX = c.offX;
-    g_options.viewOffsetY = c.offY;
+    g_running.viewOffsetX = c.offX;
+    g_running.viewOffsetY = c.offY;
     ObjectRecord& r = s.layer();
     r.set_cXnpos(c.camX);
     r.set_cYnpos(c.camY);

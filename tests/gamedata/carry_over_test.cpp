@@ -10,8 +10,9 @@
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_loader.h"
 #include "gamedata/scene_unload.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 #include "support/event_writer.h"
 #include "support/map_writer.h"
 #include "support/message_capture.h"
@@ -168,7 +169,7 @@ class CarryOverSceneTest : public ::testing::Test {
   }
   // The loader's calls until it reports, then the carry-over as the frame loop does it.
   int32_t LoadScene(int32_t scene) {
-    g_options.scene = scene;
+    g_running.scene = scene;
     for (int guard = 0; guard < 100; ++guard) {
       const int32_t r = LoadSceneStep();
       if (r == 1) RestoreCarriedObjectData();

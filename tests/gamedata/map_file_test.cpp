@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/map_writer.h"
 #include "support/message_capture.h"
 #include "support/save_writer.h"

@@ -7,10 +7,11 @@
 #include "engine/object_table.h"
 #include "gamedata/map_file.h"
 #include "gamedata/save_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
+#include "core/pad_record.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
 #include "support/map_writer.h"
 #include "support/message_capture.h"
 #include "support/records.h"
@@ -35,8 +36,8 @@ class MapSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = g_options;
-    g_options.loading = false;
-    g_options.scene = 2;
+    g_running.loading = false;
+    g_running.scene = 2;
     g_objects.allocate(2);
     g_objects.records[0] = test::PlainObject();
     g_objects.records[1] = test::PlainObject();
