@@ -133,6 +133,7 @@ void DrawLayerMember(const ObjectRecord& layer, int32_t i, int32_t magFilter) {
     m->set_dYdwpos(y);
     DrawObjectKind(kind, i);
     m = g_objects.at(i);
+    if (!m) return;
     m->set_dXdwpos(m->dXdwpos() - static_cast<float>(sx));
     m->set_dYdwpos(m->dYdwpos() - static_cast<float>(sy));
     m->set_dZoom(savedZoom);
@@ -142,6 +143,7 @@ void DrawLayerMember(const ObjectRecord& layer, int32_t i, int32_t magFilter) {
     m->set_dYdwpos(static_cast<float>(sy));
     DrawObjectKind(kind, i);
     m = g_objects.at(i);
+    if (!m) return;
     m->set_dXdwpos(mx - static_cast<float>(FloorPixel(lx)));
     m->set_dYdwpos(my - static_cast<float>(FloorPixel(ly)));
   } else {
@@ -153,6 +155,7 @@ void DrawLayerMember(const ObjectRecord& layer, int32_t i, int32_t magFilter) {
     m->set_dYdwpos(y);
     DrawObjectKind(kind, i);
     m = g_objects.at(i);
+    if (!m) return;
     m->set_dXdwpos(m->dXdwpos() - static_cast<float>(sx));
     m->set_dYdwpos(m->dYdwpos() - static_cast<float>(sy));
   }
