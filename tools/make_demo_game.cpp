@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 4 and 6 take turns on a timer (600 frames each, about ten
+// Scenes 1, 2, 4, 6 and 8 take turns on a timer (600 frames each, about ten
 // seconds, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -22,6 +22,7 @@
 #include "demo_art.h"
 #include "demo_maps.h"
 #include "demo_motion.h"
+#include "demo_particles.h"
 #include "demo_program.h"
 #include "demo_text.h"
 #include "engine/object_record.h"
@@ -645,12 +646,13 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 4, 5, 6, then 1 again.
+  // The scenes take turns: 1, 2, 4, 5, 6, 8, then 1 again.
   const bool ok = WriteImages(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 4) &&
                   WriteMapScene(dir, 4, {options.sceneFrames, options.quitAfterFrames, 5}, entries) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
-                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 1) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
+                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());

@@ -126,8 +126,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 115 */ CmdDirectionOfVelocity32,
     /* 116 */ CmdNop,  // CmdFindNearest (objects)
     /* 117 */ CmdBounceInsideObjects,
-    /* 118 */ CmdNop,  // CmdEmitAtVarXY (particles)
-    /* 119 */ CmdNop,  // CmdEmitAtVar (particles)
+    /* 118 */ CmdEmitAtVarXY,
+    /* 119 */ CmdEmitAtVar,
     /* 120 */ CmdNop,  // CmdPlaceAtParentInit (objects)
     /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
     /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
@@ -196,10 +196,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 185 */ CmdWriteTableCellVar,  // CmdWriteTableCellVar (save slots and data tables)
     /* 186 */ CmdReadTableCell,  // CmdReadTableCell (save slots and data tables)
     /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
-    /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
-    /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
-    /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
-    /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
+    /* 188 */ CmdParticleBounceBox,
+    /* 189 */ CmdSetEmitterHomingTarget,
+    /* 190 */ CmdEmitterSetup,
+    /* 191 */ CmdParticleBounceCircle,
     /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
@@ -211,7 +211,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 200 */ CmdNop,  // CmdAudioRate (audio)
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
-    /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
+    /* 203 */ CmdParticleTrailHitBox,
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
@@ -248,11 +248,11 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 237 */ CmdNop,  // CmdSetTextChar (objects)
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
-    /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
+    /* 240 */ CmdSetEmitterAimObject,
     /* 241 */ CmdDrawBlendLine,
     /* 242 */ CmdMapPadButtonVar,
-    /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
-    /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
+    /* 243 */ CmdParticleHitRect,
+    /* 244 */ CmdParticleHitRadius,
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
     /* 246 */ CmdNop,  // CmdSetFlatColor (flat colours)
     /* 247 */ CmdNop,  // CmdSetFlatTopLeftColor (flat colours)
@@ -261,17 +261,17 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 250 */ CmdNop,  // CmdSetFlatBottomRightColor (flat colours)
     /* 251 */ CmdHitTestGroup,
     /* 252 */ CmdContactGroup,
-    /* 253 */ CmdNop,  // CmdParticleHitGroupBox (particles)
-    /* 254 */ CmdNop,  // CmdParticleHitGroupCircle (particles)
-    /* 255 */ CmdNop,  // CmdParticleHitBox (particles)
-    /* 256 */ CmdNop,  // CmdParticleHitCircle (particles)
+    /* 253 */ CmdParticleHitGroupBox,
+    /* 254 */ CmdParticleHitGroupCircle,
+    /* 255 */ CmdParticleHitBox,
+    /* 256 */ CmdParticleHitCircle,
     /* 257 */ CmdNop,  // CmdPathStep (path)
     /* 258 */ CmdRideObject,
     /* 259 */ CmdBallCollision,
     /* 260 */ CmdMapBounce,
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
-    /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
+    /* 263 */ CmdGetEmitterCounts,
     /* 264 */ CmdNop,  // CmdPauseRange (objects)
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,

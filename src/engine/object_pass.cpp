@@ -37,8 +37,6 @@ static void KindNothing(int32_t) {}
 void FillObjectKindTable() {
   for (auto& e : ObjectKindTable) e = KindNothing;
   ObjectKindTable[kKindPlain] = RunPlainObject;
-  ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
-  ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
 }
 
 // Asks for the cache lines of record i that the pass reads first (state,

@@ -15,8 +15,9 @@ using ObjectKindProcessor = void (*)(int32_t index);
 // Indexed by ObjectKind (0..16); filled once at game start.
 extern ObjectKindProcessor ObjectKindTable[kObjectKindCount];
 
-// Every entry := no-op; then kind 1 (plain objects) and 11..16 (layers, map
-// layers, sorted layers, emitters).
+// Every entry := no-op; then kind 1 (plain objects) and 11..14 (layers, map
+// layers, sorted layers).  The particle systems fill kinds 15 and 16
+// (FillParticleTables).
 void FillObjectKindTable();
 
 // Runs the processor of kind for record index; kinds outside the table do
@@ -47,10 +48,8 @@ extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.
 void ResetFrameSkipStamps();
 
-// Kind processors built elsewhere (emitters); no-ops until their family
-// lands.  The layer kinds 11-14 are filled by the draw family.
-void RunEmitterObject(int32_t index);
-void RunPausedEmitterObject(int32_t index);
+// The layer kinds 11-14 are filled by the draw family, the emitter kinds
+// 15 and 16 by the particle family.
 
 // When 3D is usable: texture filtering of stage 0 := point for minification
 // and magnification, before the pass draws an object itself.

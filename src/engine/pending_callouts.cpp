@@ -6,9 +6,6 @@
 
 namespace hv {
 
-// Emitter processors (kinds 15 and 16).
-void RunEmitterObject(int32_t) {}
-void RunPausedEmitterObject(int32_t) {}
 
 // Point texture filtering before an object is drawn, once 3D exists.
 void SelectPointFilteringForObjectDraw() {}
