@@ -66,8 +66,10 @@ Span ClampedNextSpan(const ObjectRecord& o, const MapRecord& m) {
 // before this frame's move.
 MapHitScan Scan(const CellRule& rule, const Span& s, const Span& p) {
   MapHitScan out;
+  // No cell at all (a map of no columns may still have rows): nothing to walk.
+  if (s.r1 < s.r0 || s.c1 < s.c0) return out;
   // A hit box may cover a whole map: the scan is charged to the frame's work.
-  if (s.r1 >= s.r0 && s.c1 >= s.c0) ChargeWork(WorkForMemory((int64_t{s.r1} - s.r0 + 1) * (int64_t{s.c1} - s.c0 + 1)));
+  ChargeWork(WorkForMemory((int64_t{s.r1} - s.r0 + 1) * (int64_t{s.c1} - s.c0 + 1)));
   for (int64_t r = s.r0; r <= s.r1; ++r)
     for (int64_t c = s.c0; c <= s.c1; ++c) {
       switch (rule.at(c, r)) {
@@ -177,8 +179,10 @@ void DiagonalPush(const Pushes& push, const CellRule& rule, const Span& s, int32
   const int64_t row = vbit == kHitFromBelow ? s.r0 : s.r1;
   const int64_t col = hbit == kHitFromLeft ? s.c1 : s.c0;
   bool rowSolid = false, colSolid = false;
-  for (int64_t c = s.c0; c <= s.c1 && !rowSolid; ++c) rowSolid = c != col && rule.solid(c, row);
-  for (int64_t r = s.r0; r <= s.r1 && !colSolid; ++r) colSolid = r != row && rule.solid(col, r);
+  if (s.r0 <= s.r1 && s.c0 <= s.c1) {  // the span holds cells
+    for (int64_t c = s.c0; c <= s.c1 && !rowSolid; ++c) rowSolid = c != col && rule.solid(c, row);
+    for (int64_t r = s.r0; r <= s.r1 && !colSolid; ++r) colSolid = r != row && rule.solid(col, r);
+  }
   if (rowSolid) {
     push.apply(vbit);
     moved |= vbit;

@@ -462,7 +462,27 @@ TEST_F(TileMaps, WrongKindsAndBrokenMaps) {
   }
 }
 
-// Degenerate maps and wild positions: a map of no cells, boxes far outside
+// A map of no columns but a billion rows, under a box as tall as the map:
+// there is no cell to walk, so nothing is walked, in every mode.
+TEST_F(TileMaps, NoColumnsButManyRows) {
+  MapRecord m = BuildMap(1, {});
+  m.height = 1 << 30;
+  m.attributeFlag = 1;
+  Use(m);
+  for (int32_t mode = 0; mode < 2; ++mode) {
+    Box(0, 0, 3, 5, 8, 8);
+    o().set_cHitY2(1 << 30);
+    o().set_cXadd(1.0f);
+    o().set_cYadd(2.0f);  // the corner rule would take the horizontal push
+    o().set_cRetVal(9);
+    MapHitTest(kObj, kMapObj, kB1, 0, 0, mode);
+    EXPECT_EQ(o().cRetVal(), 0);
+    EXPECT_EQ(Flags(), 0);
+    EXPECT_EQ(o().cXnpos(), 3.0f);
+  }
+}
+
+// Degenerate maps and wild positions: maps of no cells, boxes far outside
 // or at NaN and infinite positions, and slope cells whose top offset throws
 // the box anywhere.  Nothing is read outside the cells (the sanitizer build
 // checks), and the results stay those of a hit test.
@@ -471,6 +491,10 @@ TEST_F(TileMaps, WildPositionsAndDegenerateMaps) {
   const std::vector<float> positions = {-5.0f, -1e9f, 1e9f, 3e10f, -3e10f, nan, inf, -inf, 63.5f, 0.0f};
   std::vector<MapRecord> maps;
   maps.push_back(BuildMap(16, {}));
+  MapRecord noColumns = BuildMap(1, {});  // no cells, but a billion rows: nothing to walk
+  noColumns.height = 1 << 30;
+  noColumns.attributeFlag = 1;
+  maps.push_back(noColumns);
   maps.push_back(BuildMap(16, {"1"}));
   maps.push_back(SlopeMap({"2323", "3232", "1..1"}, {{2, kCellFloorSlope, 7, 1, 1e9f},
                                                        {3, kCellCeilingSlope, -3, 1, -1e9f},
