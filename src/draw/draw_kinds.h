@@ -18,9 +18,6 @@ inline void DrawObjectKind(int32_t k, int32_t obj) {
   if (k >= 0 && k < kDrawKindCount && DrawKindTable[k]) DrawKindTable[k](obj);
 }
 
-// Whether the 3D device passed its start-up test; the table fillers read it.
-extern bool g_d3dUsable;
-
 namespace elDraw {
 // Fill the table for the running configuration: 32-bit or 16-bit software
 // renderers, with the 3D renderers where the 3D device is usable.

@@ -57,7 +57,9 @@ void RunEmitterObject(int32_t index);
 void RunPausedEmitterObject(int32_t index);
 
 // When 3D is usable: texture filtering of stage 0 := point for minification
-// and magnification, before the pass draws an object itself.
+// and magnification, before the pass draws an object itself.  The selector
+// is filled by the 3D layer's draw-kind fill (null without a usable device).
+extern void (*PointFilterSelector)();
 void SelectPointFilteringForObjectDraw();
 
 }  // namespace hv

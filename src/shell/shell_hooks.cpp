@@ -1,6 +1,9 @@
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
+#include "d3d/device.h"
+#include "d3d/flats.h"
+#include "d3d/object_renderers.h"
 #include "draw/blit.h"
 #include "draw/clip.h"
 #include "draw/color_keys.h"
@@ -45,8 +48,8 @@ void ApplyColourKeys(int32_t word) {
                             WorkSurface);
 }
 void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
-bool No3DDevice() { return false; }
-bool NoScene() { return false; }
+void Clear3DViewport() { el4D::ClearViewport(); }
+bool Begin3DScene() { return el4D::BeginScene() == 1; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
 void SetActive(int32_t active) { elSystem::SetInputActive(active); }
 void MergeMouseFlags() {
@@ -84,8 +87,8 @@ ShellHooks g_shellHooks = {
     FillObjectKindTable,
     FillMoveModeTable,
     FillVariables,
-    elDraw::FillDrawKindTable32,
-    elDraw::FillDrawKindTable16,
+    el4D::FillDrawKindTable32,
+    el4D::FillDrawKindTable16,
     Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
     Nothing,                     // fillParticleDrawTable32
     Nothing,                     // fillParticleDrawTable16
@@ -97,13 +100,13 @@ ShellHooks g_shellHooks = {
     ResetFrameSkipMode,
     ClearGlobals,
 
-    No3DDevice,    // test3DDevice
-    Nothing,       // clear3DViewport
-    NoScene,       // begin3DScene
-    Nothing,       // end3DScene
+    el4D::StartupTest,
+    Clear3DViewport,
+    Begin3DScene,
+    el4D::EndScene,
     NoBrightness,  // drawScreenBrightness
-    Nothing,       // createOverlayFlat
-    Nothing,       // createObjectFlats
+    el4D::CreateOverlayFlat,
+    el4D::CreateObjectFlats,
 
     ReadyPxtone,
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "d3d/device.h"
+#include "d3d/flats.h"
 #include "draw/blit.h"
 #include "draw/image_table.h"
 #include "gamedata/scene_file.h"
@@ -39,6 +41,8 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
+  h.releaseOverlayFlat = el4D::ReleaseOverlayFlat;
+  h.shutdown3D = el4D::Shutdown;
   return h;
 }
 ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
