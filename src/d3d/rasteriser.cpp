@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <type_traits>
 #include <vector>
 
 namespace hv::el4D {
@@ -23,7 +27,7 @@ inline uint32_t Mul255(uint32_t x, uint32_t y) {
 }
 
 // Per channel product of two 0xAARRGGBB colours.
-inline uint32_t Modulate(uint32_t t, uint32_t d) {
+__attribute__((always_inline)) inline uint32_t Modulate(uint32_t t, uint32_t d) {
   return Mul255(t >> 24, d >> 24) << 24 | Mul255((t >> 16) & 0xFF, (d >> 16) & 0xFF) << 16 |
          Mul255((t >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | Mul255(t & 0xFF, d & 0xFF);
 }
@@ -112,52 +116,45 @@ struct Blender {
       kind = BlendKind::kGeneric;
   }
 
-  // s: shaded source 0xAARRGGBB; dst(): the target pixel as 0x00RRGGBB.
-  template <class D>
-  void apply(typename D::P& p, uint32_t s) const {
-    switch (kind) {
-      case BlendKind::kOff:
+  // s: the shaded source 0xAARRGGBB, blended into target pixel p by K
+  // (the kind this blender was made as).
+  template <BlendKind K, class D>
+  __attribute__((always_inline)) void apply(typename D::P& p, uint32_t s) const {
+    if constexpr (K == BlendKind::kOff) {
+      p = D::Store(s);
+    } else if constexpr (K == BlendKind::kAlpha) {
+      const uint32_t a = s >> 24;
+      if (a == 0) return;
+      if (a == 255) {
         p = D::Store(s);
         return;
-      case BlendKind::kAlpha: {
-        const uint32_t a = s >> 24;
-        if (a == 0) return;
-        if (a == 255) {
-          p = D::Store(s);
-          return;
-        }
-        const uint32_t d = D::Load(p);
-        // Channel pairs at once: s x a + d x (255 - a), each /255.
-        const uint32_t ia = 255 - a;
-        uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * ia + 0x800080;
-        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-        uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 0x80;
-        g = ((g + (g >> 8)) >> 8) & 0xFF;
-        p = D::Store(rb | g << 8);
-        return;
       }
-      case BlendKind::kAdd: {
-        const uint32_t a = s >> 24;
-        if (a == 0) return;
-        const uint32_t d = D::Load(p);
-        uint32_t r = ((d >> 16) & 0xFF) + Mul255((s >> 16) & 0xFF, a);
-        uint32_t g = ((d >> 8) & 0xFF) + Mul255((s >> 8) & 0xFF, a);
-        uint32_t b = (d & 0xFF) + Mul255(s & 0xFF, a);
-        p = D::Store(std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u));
-        return;
+      const uint32_t d = D::Load(p);
+      // Channel pairs at once: s x a + d x (255 - a), each /255.
+      const uint32_t ia = 255 - a;
+      uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * ia + 0x800080;
+      rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+      uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 0x80;
+      g = ((g + (g >> 8)) >> 8) & 0xFF;
+      p = D::Store(rb | g << 8);
+    } else if constexpr (K == BlendKind::kAdd) {
+      const uint32_t a = s >> 24;
+      if (a == 0) return;
+      const uint32_t d = D::Load(p);
+      const uint32_t r = ((d >> 16) & 0xFF) + Mul255((s >> 16) & 0xFF, a);
+      const uint32_t g = ((d >> 8) & 0xFF) + Mul255((s >> 8) & 0xFF, a);
+      const uint32_t b = (d & 0xFF) + Mul255(s & 0xFF, a);
+      p = D::Store(std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u));
+    } else {
+      const uint32_t d = D::Load(p);
+      const uint32_t sa = s >> 24;
+      uint32_t out = 0;
+      for (int sh = 0; sh <= 16; sh += 8) {
+        const uint32_t sc = (s >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
+        const uint32_t v = Mul255(sc, Factor(sf, sc, sa, dc)) + Mul255(dc, Factor(df, sc, sa, dc));
+        out |= std::min(v, 255u) << sh;
       }
-      case BlendKind::kGeneric: {
-        const uint32_t d = D::Load(p);
-        const uint32_t sa = s >> 24;
-        uint32_t out = 0;
-        for (int sh = 0; sh <= 16; sh += 8) {
-          const uint32_t sc = (s >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
-          const uint32_t v = Mul255(sc, Factor(sf, sc, sa, dc)) + Mul255(dc, Factor(df, sc, sa, dc));
-          out |= std::min(v, 255u) << sh;
-        }
-        p = D::Store(out);
-        return;
-      }
+      p = D::Store(out);
     }
   }
 };
@@ -176,11 +173,31 @@ inline int FloorToInt(double x) {
 }
 
 // a + (b - a) x w / 256 on both channel pairs of two colours.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+__attribute__((always_inline)) inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
   const uint32_t iw = 256 - w;
   const uint32_t rb = (((a & 0xFF00FF) * iw + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
   const uint32_t ag = ((((a >> 8) & 0xFF00FF) * iw + ((b >> 8) & 0xFF00FF) * w) >> 8) & 0xFF00FF;
   return rb | ag << 8;
+}
+
+// The bilinear mix of four texels (t01, t11 the row below t00, t10) with
+// weights wx, wy in 1/256: first down each column, then across.
+__attribute__((always_inline)) inline uint32_t Mix4(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
+                                                    uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t10), static_cast<int>(t00)), zero);
+  const __m128i bottom = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(t11), static_cast<int>(t01)), zero);
+  const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                                                 _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wy)))),
+                                   8);
+  const short l = static_cast<short>(256 - wx), r = static_cast<short>(wx);
+  const __m128i h = _mm_mullo_epi16(v, _mm_set_epi16(r, r, r, r, l, l, l, l));
+  const __m128i sum = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+  return Lerp(Lerp(t00, t01, wy), Lerp(t10, t11, wy), wx);
+#endif
 }
 
 // The texture as the samplers see it.
@@ -209,9 +226,7 @@ inline LinearTap Tap(double t, int n) {
 
 template <class T>
 inline uint32_t SampleLinear(const TexView& t, const LinearTap& x, const LinearTap& y) {
-  const uint32_t top = Lerp(t.at<T>(x.i0, y.i0), t.at<T>(x.i1, y.i0), x.w);
-  const uint32_t bottom = Lerp(t.at<T>(x.i0, y.i1), t.at<T>(x.i1, y.i1), x.w);
-  return Lerp(top, bottom, y.w);
+  return Mix4(t.at<T>(x.i0, y.i0), t.at<T>(x.i1, y.i0), t.at<T>(x.i0, y.i1), t.at<T>(x.i1, y.i1), x.w, y.w);
 }
 
 // A linear function of the screen position, f = f0 + dx (x - x0) + dy (y - y0).
@@ -258,9 +273,99 @@ inline bool UseLinear(const RasterState& s, double rho) {
 
 uint32_t Channel(uint32_t c, int sh) { return (c >> sh) & 0xFF; }
 
+// ---- spans ----
+
+constexpr double kFix = 4294967296.0;  // texel coordinates in 32.32 fixed point
+// Texel coordinates beyond this many texels leave the fixed-point spans to
+// the per-pixel path.
+constexpr double kSpanLimit = 536870912.0;
+
+inline int64_t ToFixed(double texels) { return static_cast<int64_t>(std::floor(texels * kFix)); }
+
+// n pixels from out on, texel coordinates U, V (32.32, in texels) stepping
+// by dU, dV.
+// Whether t, t + (n - 1) d (32.32 texel coordinates) and everything
+// between lie on texels first .. last - 1 without wrapping.
+inline bool NoWrap(int64_t t, int64_t d, int64_t n, int64_t size, int64_t first = 0) {
+  const int64_t end = t + (n - 1) * d;
+  const int64_t lo = std::min(t, end) >> 32, hi = std::max(t, end) >> 32;
+  return lo >= first && hi < size;
+}
+
+// Bilinear texel of a row pair at 32.32 horizontal coordinate uf (already
+// moved back by half a texel), x1 = x0 + 1 known to need no wrap when Direct.
+template <class T, bool Direct>
+__attribute__((always_inline)) inline uint32_t Bilinear(const typename T::P* r0, const typename T::P* r1, int64_t uf, int w, uint32_t wy) {
+  const int xi = static_cast<int>(uf >> 32);
+  const int x0 = Direct ? xi : Wrap(xi, w), x1 = Direct ? xi + 1 : Wrap(xi + 1, w);
+  const uint32_t wx = static_cast<uint32_t>(uf >> 24) & 0xFF;
+  return Mix4(T::Get(r0[x0]), T::Get(r0[x1]), T::Get(r1[x0]), T::Get(r1[x1]), wx, wy);
+}
+
+// n pixels from out on, texel coordinates U, V (32.32, in texels) stepping
+// by dU, dV.
+template <class D, class T, bool Linear, BlendKind K>
+void Span(typename D::P* out, int64_t n, int64_t U, int64_t V, int64_t dU, int64_t dV, const TexView& tex,
+          uint32_t diffuse, const Blender& blend) {
+  const bool white = diffuse == 0xFFFFFFFF;
+  using TP = typename T::P;
+  auto row = [&](int y) __attribute__((always_inline)) {
+    return reinterpret_cast<const TP*>(tex.pixels + static_cast<size_t>(y) * tex.pitch);
+  };
+  auto put = [&](int64_t i, uint32_t texel) __attribute__((always_inline)) {
+    blend.template apply<K, D>(out[i], white ? texel : Modulate(texel, diffuse));
+  };
+  constexpr int64_t kHalf = int64_t{1} << 31;
+  if constexpr (Linear) {
+    U -= kHalf;
+    V -= kHalf;
+    const bool direct = NoWrap(U, dU, n, tex.w - 1);
+    if (dV == 0) {
+      // One row pair for the whole span.
+      const int yi = static_cast<int>(V >> 32);
+      const TP *r0 = row(Wrap(yi, tex.h)), *r1 = row(Wrap(yi + 1, tex.h));
+      const uint32_t wy = static_cast<uint32_t>(V >> 24) & 0xFF;
+      if (direct)
+        for (int64_t i = 0; i < n; ++i, U += dU) put(i, Bilinear<T, true>(r0, r1, U, tex.w, wy));
+      else
+        for (int64_t i = 0; i < n; ++i, U += dU) put(i, Bilinear<T, false>(r0, r1, U, tex.w, wy));
+      return;
+    }
+    const bool directV = NoWrap(V, dV, n, tex.h - 1);
+    if (direct && directV) {
+      for (int64_t i = 0; i < n; ++i, U += dU, V += dV) {
+        const int yi = static_cast<int>(V >> 32);
+        put(i, Bilinear<T, true>(row(yi), row(yi + 1), U, tex.w, static_cast<uint32_t>(V >> 24) & 0xFF));
+      }
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i, U += dU, V += dV) {
+      const int yi = static_cast<int>(V >> 32);
+      put(i, Bilinear<T, false>(row(Wrap(yi, tex.h)), row(Wrap(yi + 1, tex.h)), U, tex.w,
+                                static_cast<uint32_t>(V >> 24) & 0xFF));
+    }
+  } else {
+    const bool direct = NoWrap(U, dU, n, tex.w);
+    if (dV == 0) {
+      const TP* src = row(Wrap(static_cast<int>(V >> 32), tex.h));
+      if (direct)
+        for (int64_t i = 0; i < n; ++i, U += dU) put(i, T::Get(src[U >> 32]));
+      else
+        for (int64_t i = 0; i < n; ++i, U += dU) put(i, T::Get(src[Wrap(static_cast<int>(U >> 32), tex.w)]));
+      return;
+    }
+    if (direct && NoWrap(V, dV, n, tex.h)) {
+      for (int64_t i = 0; i < n; ++i, U += dU, V += dV) put(i, T::Get(row(static_cast<int>(V >> 32))[U >> 32]));
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i, U += dU, V += dV)
+      put(i, tex.at<T>(Wrap(static_cast<int>(U >> 32), tex.w), Wrap(static_cast<int>(V >> 32), tex.h)));
+  }
+}
+
 // ---- the general triangle ----
 
-template <class D, class T, bool Linear>
+template <class D, class T, bool Linear, BlendKind K>
 void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, const Rect& area, const int64_t X[3],
                   const int64_t Y[3], const TriangleSetup& ts, const Vertex* v[3]) {
   // Edges a -> b with their top-left bias.
@@ -300,93 +405,78 @@ void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, con
       pc[c] = ts.plane(Channel(v[0]->diffuse, sh), Channel(v[1]->diffuse, sh), Channel(v[2]->diffuse, sh));
     }
   const uint32_t diffuse = v[0]->diffuse;
+  // Affine texture coordinates of one colour within the fixed-point range
+  // run as spans; everything else pixel by pixel.
+  bool spans = !perspective && flat;
+  for (int k = 0; k < 3 && spans; ++k)
+    spans = std::fabs(double(v[k]->tu) * tex.w) < kSpanLimit && std::fabs(double(v[k]->tv) * tex.h) < kSpanLimit;
+  const int64_t dU = static_cast<int64_t>(std::llround(pu.dx * tex.w * kFix));
+  const int64_t dV = static_cast<int64_t>(std::llround(pv.dx * tex.h * kFix));
 
   for (int64_t py = minY; py <= maxY; ++py) {
     typename D::P* row = target.row<typename D::P>(static_cast<int>(py));
-    int64_t ev[3], step[3];
-    for (int k = 0; k < 3; ++k) {
-      ev[k] = e[k].dx * (py * kSub - e[k].ay) - e[k].dy * (minX * kSub - e[k].ax) - e[k].bias;
-      step[k] = -e[k].dy * kSub;
-    }
-    bool inside = false;
-    const double fy = static_cast<double>(py);
-    for (int64_t px = minX; px <= maxX; ++px) {
-      if ((ev[0] | ev[1] | ev[2]) >= 0) {
-        inside = true;
-        const double fx = static_cast<double>(px);
-        double u = pu.at(fx, fy), vv = pv.at(fx, fy);
-        if (perspective) {
-          const double q = pq.at(fx, fy);
-          if (q != 0.0) {
-            u /= q;
-            vv /= q;
-          }
-        }
-        uint32_t texel;
-        if constexpr (Linear)
-          texel = SampleLinear<T>(tex, Tap(u, tex.w), Tap(vv, tex.h));
-        else
-          texel = tex.at<T>(Wrap(FloorToInt(u * tex.w), tex.w), Wrap(FloorToInt(vv * tex.h), tex.h));
-        uint32_t d = diffuse;
-        if (!flat) {
-          d = 0;
-          for (int c = 0; c < 4; ++c) {
-            const double f = pc[c].at(fx, fy) + 0.5;
-            const uint32_t ch = f <= 0 ? 0u : f >= 255 ? 255u : static_cast<uint32_t>(f);
-            d |= ch << (24 - 8 * c);
-          }
-        }
-        const uint32_t s = d == 0xFFFFFFFF ? texel : Modulate(texel, d);
-        blend.apply<D>(row[px], s);
-      } else if (inside) {
-        break;  // a convex shape: the row's span has ended
+    // The row's span: every edge function E(px) = ev + step (px - minX) >= 0.
+    int64_t lo = minX, hi = maxX;
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+      const int64_t ev = e[k].dx * (py * kSub - e[k].ay) - e[k].dy * (minX * kSub - e[k].ax) - e[k].bias;
+      const int64_t step = -e[k].dy * kSub;
+      if (step > 0) {
+        if (ev < 0) lo = std::max(lo, minX + (-ev + step - 1) / step);
+      } else if (step < 0) {
+        if (ev < 0) hi = minX - 1;
+        else hi = std::min(hi, minX + ev / (-step));
+      } else if (ev < 0) {
+        hi = minX - 1;
       }
-      ev[0] += step[0];
-      ev[1] += step[1];
-      ev[2] += step[2];
+    }
+    if (lo > hi) continue;
+    const double fy = static_cast<double>(py);
+    if (spans) {
+      const double fx = static_cast<double>(lo);
+      Span<D, T, Linear, K>(row + lo, hi - lo + 1, ToFixed(pu.at(fx, fy) * tex.w), ToFixed(pv.at(fx, fy) * tex.h), dU,
+                            dV, tex, diffuse, blend);
+      continue;
+    }
+    for (int64_t px = lo; px <= hi; ++px) {
+      const double fx = static_cast<double>(px);
+      double u = pu.at(fx, fy), vv = pv.at(fx, fy);
+      if (perspective) {
+        const double q = pq.at(fx, fy);
+        if (q != 0.0) {
+          u /= q;
+          vv /= q;
+        }
+      }
+      uint32_t texel;
+      if constexpr (Linear)
+        texel = SampleLinear<T>(tex, Tap(u, tex.w), Tap(vv, tex.h));
+      else
+        texel = tex.at<T>(Wrap(FloorToInt(u * tex.w), tex.w), Wrap(FloorToInt(vv * tex.h), tex.h));
+      uint32_t d = diffuse;
+      if (!flat) {
+        d = 0;
+        for (int c = 0; c < 4; ++c) {
+          const double f = pc[c].at(fx, fy) + 0.5;
+          const uint32_t ch = f <= 0 ? 0u : f >= 255 ? 255u : static_cast<uint32_t>(f);
+          d |= ch << (24 - 8 * c);
+        }
+      }
+      blend.template apply<K, D>(row[px], d == 0xFFFFFFFF ? texel : Modulate(texel, d));
     }
   }
 }
 
 // ---- the axis-aligned quad ----
 
-template <class D, class T, bool Linear>
+template <class D, class T, bool Linear, BlendKind K>
 void FillRect(Surface& target, const TexView& tex, const Blender& blend, const Rect& r, double uL, double uR,
               double xL, double xR, double vT, double vB, double yT, double yB, uint32_t diffuse) {
   const double dudx = (uR - uL) / (xR - xL), dvdy = (vB - vT) / (yB - yT);
-  const int n = r.width();
-  thread_local std::vector<LinearTap> colLin;
-  thread_local std::vector<int> colPt;
-  if (Linear) {
-    colLin.resize(n);
-    for (int i = 0; i < n; ++i) colLin[i] = Tap(uL + dudx * (r.left + i - xL), tex.w);
-  } else {
-    colPt.resize(n);
-    for (int i = 0; i < n; ++i) colPt[i] = Wrap(FloorToInt((uL + dudx * (r.left + i - xL)) * tex.w), tex.w);
-  }
-  const bool white = diffuse == 0xFFFFFFFF;
+  const int64_t U0 = ToFixed((uL + dudx * (r.left - xL)) * tex.w);
+  const int64_t dU = static_cast<int64_t>(std::llround(dudx * tex.w * kFix));
   for (int py = r.top; py < r.bottom; ++py) {
-    const double v = vT + dvdy * (py - yT);
-    typename D::P* out = target.row<typename D::P>(py) + r.left;
-    if constexpr (Linear) {
-      const LinearTap ty = Tap(v, tex.h);
-      const auto* r0 = reinterpret_cast<const typename T::P*>(tex.pixels + static_cast<size_t>(ty.i0) * tex.pitch);
-      const auto* r1 = reinterpret_cast<const typename T::P*>(tex.pixels + static_cast<size_t>(ty.i1) * tex.pitch);
-      for (int i = 0; i < n; ++i) {
-        const LinearTap& tx = colLin[i];
-        const uint32_t top = Lerp(T::Get(r0[tx.i0]), T::Get(r0[tx.i1]), tx.w);
-        const uint32_t bottom = Lerp(T::Get(r1[tx.i0]), T::Get(r1[tx.i1]), tx.w);
-        const uint32_t texel = Lerp(top, bottom, ty.w);
-        blend.apply<D>(out[i], white ? texel : Modulate(texel, diffuse));
-      }
-    } else {
-      const int ty = Wrap(FloorToInt(v * tex.h), tex.h);
-      const auto* src = reinterpret_cast<const typename T::P*>(tex.pixels + static_cast<size_t>(ty) * tex.pitch);
-      for (int i = 0; i < n; ++i) {
-        const uint32_t texel = T::Get(src[colPt[i]]);
-        blend.apply<D>(out[i], white ? texel : Modulate(texel, diffuse));
-      }
-    }
+    const int64_t V = ToFixed((vT + dvdy * (py - yT)) * tex.h);
+    Span<D, T, Linear, K>(target.row<typename D::P>(py) + r.left, r.width(), U0, V, dU, 0, tex, diffuse, blend);
   }
 }
 
@@ -406,6 +496,23 @@ bool AxisAligned(const Vertex q[4], int64_t& xl, int64_t& xr, int64_t& yt, int64
   return xl < xr && yt < yb;
 }
 
+// Runs f with the blend kind and the filter as compile-time constants.
+template <class F>
+void WithBlend(const Blender& b, bool linear, F&& f) {
+  auto withK = [&](auto k) {
+    if (linear)
+      f(k, std::true_type{});
+    else
+      f(k, std::false_type{});
+  };
+  switch (b.kind) {
+    case BlendKind::kOff: withK(std::integral_constant<BlendKind, BlendKind::kOff>{}); break;
+    case BlendKind::kAlpha: withK(std::integral_constant<BlendKind, BlendKind::kAlpha>{}); break;
+    case BlendKind::kAdd: withK(std::integral_constant<BlendKind, BlendKind::kAdd>{}); break;
+    case BlendKind::kGeneric: withK(std::integral_constant<BlendKind, BlendKind::kGeneric>{}); break;
+  }
+}
+
 template <class D, class T>
 void DrawTriangleAs(Surface& target, const TexView& tex, const RasterState& s, const Rect& area, const Vertex* v[3]) {
   int64_t X[3], Y[3];
@@ -422,10 +529,9 @@ void DrawTriangleAs(Surface& target, const TexView& tex, const RasterState& s, c
   const Plane au = ts.plane(v[0]->tu, v[1]->tu, v[2]->tu), av = ts.plane(v[0]->tv, v[1]->tv, v[2]->tv);
   const double rho = std::max(std::hypot(au.dx * tex.w, av.dx * tex.h), std::hypot(au.dy * tex.w, av.dy * tex.h));
   const Blender blend(s);
-  if (UseLinear(s, rho))
-    FillTriangle<D, T, true>(target, tex, blend, area, X, Y, ts, v);
-  else
-    FillTriangle<D, T, false>(target, tex, blend, area, X, Y, ts, v);
+  WithBlend(blend, UseLinear(s, rho), [&](auto k, auto linear) {
+    FillTriangle<D, T, decltype(linear)::value, decltype(k)::value>(target, tex, blend, area, X, Y, ts, v);
+  });
 }
 
 template <class D, class T>
@@ -444,14 +550,17 @@ void DrawQuadAs(Surface& target, const TexView& tex, const RasterState& s, const
     const double fxl = double(xl) / kSub, fxr = double(xr) / kSub, fyt = double(yt) / kSub, fyb = double(yb) / kSub;
     const double rho = std::max(std::fabs((q[3].tu - q[1].tu) / (fxr - fxl)) * tex.w,
                                 std::fabs((q[0].tv - q[1].tv) / (fyb - fyt)) * tex.h);
-    const Blender blend(s);
-    if (UseLinear(s, rho))
-      FillRect<D, T, true>(target, tex, blend, r, q[1].tu, q[3].tu, fxl, fxr, q[1].tv, q[0].tv, fyt, fyb,
-                           q[0].diffuse);
-    else
-      FillRect<D, T, false>(target, tex, blend, r, q[1].tu, q[3].tu, fxl, fxr, q[1].tv, q[0].tv, fyt, fyb,
-                            q[0].diffuse);
-    return;
+    bool inRange = true;
+    for (int k = 0; k < 4; ++k)
+      inRange = inRange && std::fabs(double(q[k].tu) * tex.w) < kSpanLimit && std::fabs(double(q[k].tv) * tex.h) < kSpanLimit;
+    if (inRange) {
+      const Blender blend(s);
+      WithBlend(blend, UseLinear(s, rho), [&](auto k, auto linear) {
+        FillRect<D, T, decltype(linear)::value, decltype(k)::value>(target, tex, blend, r, q[1].tu, q[3].tu, fxl, fxr,
+                                                                    q[1].tv, q[0].tv, fyt, fyb, q[0].diffuse);
+      });
+      return;
+    }
   }
   static const uint16_t kIndices[6] = {0, 1, 2, 1, 3, 2};
   for (int t = 0; t < 6; t += 3) {
