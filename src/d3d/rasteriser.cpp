@@ -366,14 +366,15 @@ void Span(typename D::P* out, int64_t n, int64_t U, int64_t V, int64_t dU, int64
 // ---- the general triangle ----
 
 template <class D, class T, bool Linear, BlendKind K>
-void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, const Rect& area, const int64_t X[3],
-                  const int64_t Y[3], const TriangleSetup& ts, const Vertex* v[3]) {
-  // Edges a -> b with their top-left bias.
+void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, const Rect& area, const int64_t* X,
+                  const int64_t* Y, int corners, const TriangleSetup& ts, const Vertex* v[3]) {
+  // Edges a -> b of the convex polygon X, Y (3 or 4 corners, clockwise on
+  // screen) with their top-left bias; the planes come from ts and v.
   struct Edge {
     int64_t ax, ay, dx, dy, bias;
-  } e[3];
-  for (int k = 0; k < 3; ++k) {
-    const int a = k, b = (k + 1) % 3;
+  } e[4];
+  for (int k = 0; k < corners; ++k) {
+    const int a = k, b = (k + 1) % corners;
     e[k].ax = X[a];
     e[k].ay = Y[a];
     e[k].dx = X[b] - X[a];
@@ -381,10 +382,12 @@ void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, con
     const bool topLeft = (e[k].dy == 0 && e[k].dx > 0) || e[k].dy < 0;
     e[k].bias = topLeft ? 0 : 1;
   }
-  const int64_t minX = std::max<int64_t>(CeilPixel(std::min({X[0], X[1], X[2]})), area.left);
-  const int64_t maxX = std::min<int64_t>((std::max({X[0], X[1], X[2]})) / kSub + 1, area.right - 1);
-  const int64_t minY = std::max<int64_t>(CeilPixel(std::min({Y[0], Y[1], Y[2]})), area.top);
-  const int64_t maxY = std::min<int64_t>((std::max({Y[0], Y[1], Y[2]})) / kSub + 1, area.bottom - 1);
+  const int64_t* xe = X + corners;
+  const int64_t* ye = Y + corners;
+  const int64_t minX = std::max<int64_t>(CeilPixel(*std::min_element(X, xe)), area.left);
+  const int64_t maxX = std::min<int64_t>(*std::max_element(X, xe) / kSub + 1, area.right - 1);
+  const int64_t minY = std::max<int64_t>(CeilPixel(*std::min_element(Y, ye)), area.top);
+  const int64_t maxY = std::min<int64_t>(*std::max_element(Y, ye) / kSub + 1, area.bottom - 1);
   if (minX > maxX || minY > maxY) return;
 
   const bool perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
@@ -417,7 +420,7 @@ void FillTriangle(Surface& target, const TexView& tex, const Blender& blend, con
     typename D::P* row = target.row<typename D::P>(static_cast<int>(py));
     // The row's span: every edge function E(px) = ev + step (px - minX) >= 0.
     int64_t lo = minX, hi = maxX;
-    for (int k = 0; k < 3 && lo <= hi; ++k) {
+    for (int k = 0; k < corners && lo <= hi; ++k) {
       const int64_t ev = e[k].dx * (py * kSub - e[k].ay) - e[k].dy * (minX * kSub - e[k].ax) - e[k].bias;
       const int64_t step = -e[k].dy * kSub;
       if (step > 0) {
@@ -513,10 +516,9 @@ void WithBlend(const Blender& b, bool linear, F&& f) {
   }
 }
 
-template <class D, class T>
-void DrawTriangleAs(Surface& target, const TexView& tex, const RasterState& s, const Rect& area, const Vertex* v[3]) {
-  int64_t X[3], Y[3];
-  TriangleSetup ts;
+// Snapped corners and plane set-up of triangle v; false when it is culled
+// (counter-clockwise on screen, or without area).
+bool SetUpTriangle(const Vertex* v[3], int64_t X[3], int64_t Y[3], TriangleSetup& ts) {
   for (int k = 0; k < 3; ++k) {
     X[k] = Snap(v[k]->sx);
     Y[k] = Snap(v[k]->sy);
@@ -524,14 +526,57 @@ void DrawTriangleAs(Surface& target, const TexView& tex, const RasterState& s, c
     ts.y[k] = static_cast<double>(Y[k]) / kSub;
   }
   const int64_t cross = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-  if (cross <= 0) return;  // counter-clockwise on screen, or no area: culled
+  if (cross <= 0) return false;
   ts.det = static_cast<double>(cross) / (kSub * kSub);
+  return true;
+}
+
+template <class D, class T>
+void FillWithPlanesOf(Surface& target, const TexView& tex, const RasterState& s, const Rect& area, const int64_t* X,
+                      const int64_t* Y, int corners, const TriangleSetup& ts, const Vertex* v[3]) {
   const Plane au = ts.plane(v[0]->tu, v[1]->tu, v[2]->tu), av = ts.plane(v[0]->tv, v[1]->tv, v[2]->tv);
   const double rho = std::max(std::hypot(au.dx * tex.w, av.dx * tex.h), std::hypot(au.dy * tex.w, av.dy * tex.h));
   const Blender blend(s);
   WithBlend(blend, UseLinear(s, rho), [&](auto k, auto linear) {
-    FillTriangle<D, T, decltype(linear)::value, decltype(k)::value>(target, tex, blend, area, X, Y, ts, v);
+    FillTriangle<D, T, decltype(linear)::value, decltype(k)::value>(target, tex, blend, area, X, Y, corners, ts, v);
   });
+}
+
+template <class D, class T>
+void DrawTriangleAs(Surface& target, const TexView& tex, const RasterState& s, const Rect& area, const Vertex* v[3]) {
+  int64_t X[3], Y[3];
+  TriangleSetup ts;
+  if (SetUpTriangle(v, X, Y, ts)) FillWithPlanesOf<D, T>(target, tex, s, area, X, Y, 3, ts, v);
+}
+
+// A quad whose two triangles share one affine mapping (a parallelogram of
+// texture coordinates, one rhw, one colour) and whose outline is convex and
+// clockwise is filled as one polygon: the same pixels as its two triangles
+// (the diagonal belongs to exactly one of them), with half the set-up.
+template <class D, class T>
+bool DrawAffineQuadAs(Surface& target, const TexView& tex, const RasterState& s, const Rect& area,
+                      const Vertex q[4]) {
+  const Vertex &bl = q[0], &tl = q[1], &br = q[2], &tr = q[3];
+  if (!(bl.rhw == tl.rhw && tl.rhw == br.rhw && br.rhw == tr.rhw)) return false;
+  if (!(bl.diffuse == tl.diffuse && tl.diffuse == br.diffuse && br.diffuse == tr.diffuse)) return false;
+  constexpr double kTolerance = 1e-6;
+  if (std::fabs(double(tl.tu) + br.tu - bl.tu - tr.tu) > kTolerance ||
+      std::fabs(double(tl.tv) + br.tv - bl.tv - tr.tv) > kTolerance)
+    return false;
+  // Outline BL, TL, TR, BR; every turn must bend the same (clockwise) way.
+  const int64_t X[4] = {Snap(bl.sx), Snap(tl.sx), Snap(tr.sx), Snap(br.sx)};
+  const int64_t Y[4] = {Snap(bl.sy), Snap(tl.sy), Snap(tr.sy), Snap(br.sy)};
+  if (std::llabs(X[0] + X[2] - X[1] - X[3]) > 1 || std::llabs(Y[0] + Y[2] - Y[1] - Y[3]) > 1) return false;
+  for (int k = 0; k < 4; ++k) {
+    const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
+    if ((X[b] - X[a]) * (Y[c] - Y[a]) - (Y[b] - Y[a]) * (X[c] - X[a]) <= 0) return false;
+  }
+  const Vertex* v[3] = {&bl, &tl, &br};
+  int64_t tx[3], ty[3];
+  TriangleSetup ts;
+  if (!SetUpTriangle(v, tx, ty, ts)) return false;
+  FillWithPlanesOf<D, T>(target, tex, s, area, X, Y, 4, ts, v);
+  return true;
 }
 
 template <class D, class T>
@@ -562,10 +607,10 @@ void DrawQuadAs(Surface& target, const TexView& tex, const RasterState& s, const
       return;
     }
   }
+  if (DrawAffineQuadAs<D, T>(target, tex, s, area, q)) return;
   static const uint16_t kIndices[6] = {0, 1, 2, 1, 3, 2};
   for (int t = 0; t < 6; t += 3) {
     const Vertex* v[3] = {&q[kIndices[t]], &q[kIndices[t + 1]], &q[kIndices[t + 2]]};
-    if (!Finite(*v[0]) || !Finite(*v[1]) || !Finite(*v[2])) continue;
     DrawTriangleAs<D, T>(target, tex, s, area, v);
   }
 }
