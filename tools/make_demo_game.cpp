@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scene 1 and scene 2 take turns on a timer (600 frames each, about ten
+// Scenes 1, 2 and 7 take turns on a timer (600 frames each, about ten
 // seconds, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_3d.h"
 #include "demo_art.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
@@ -390,6 +391,7 @@ struct ImageList {
 struct Scene {
   ImageList images;
   std::vector<ObjectRecord> objects;  // after the programs
+  int32_t imageCode = 100;  // the images' resource code: 100 video memory, 110 system memory
 };
 
 // The parts both scenes share: background, HUD, title, text, counters and
@@ -544,6 +546,18 @@ Scene SceneTwo() {
   });
 }
 
+// Scene 7, through the 3D device: flats rotated, zoomed, blended and in
+// perspective (tools/demo_3d.cpp).
+Scene SceneSeven() {
+  const Palette pal{0x80FFE0, 0xA0A0FF, 0x203050, 0xE0FFFF, 0x102040, 0x4060A0, 160, 60};
+  Scene s = BuildScene(7, "night.png", pal, [](ImageList& img, std::vector<ObjectRecord>& o) {
+    AddFlatsScene([&img](const std::string& name) { return img.Add(name); }, kAnimateProgram, o);
+  });
+  // Outside 3D mode only system-memory images get the textures flats need.
+  s.imageCode = 110;
+  return s;
+}
+
 // The scene's records: its programs, then its objects (the scene clock
 // first).
 bool WriteScene(const std::string& path, const Scene& s, const Options& o, int32_t nextScene) {
@@ -628,20 +642,27 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
 
-  const Scene one = SceneOne(), two = SceneTwo();
+  const Scene one = SceneOne(), two = SceneTwo(), seven = SceneSeven();
   std::vector<hv::test::SceneEntry> entries = {
       {0, 10000, hv::platform::Utf8ToCp932("Halvorine デモ")},
       {0, 10100, "640"},
       {0, 10110, "480"},
       {0, 10200, "2"},  // start in a window
   };
-  const Scene* scenes[2] = {&one, &two};
-  for (uint32_t n = 1; n <= 2; ++n) {
-    for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
-    entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
+  // The cycle: 1, 2, 7, then 1 again.
+  const struct {
+    uint32_t number;
+    const Scene* scene;
+    int32_t next;
+  } scenes[] = {{1, &one, 2}, {2, &two, 7}, {7, &seven, 1}};
+  bool ok = WriteImages(dir);
+  for (const auto& sc : scenes) {
+    for (const std::string& name : sc.scene->images.names) entries.push_back({sc.number, sc.scene->imageCode, name});
+    const std::string file = "scene" + std::to_string(sc.number) + ".evt";
+    entries.push_back({sc.number, 600, file});
+    ok = ok && WriteScene(dir + file, *sc.scene, options, sc.next);
   }
-  const bool ok = WriteImages(dir) && hv::test::WriteSceneFile(dir + "scene.scn", entries) &&
-                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 1);
+  ok = ok && hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
     return 1;

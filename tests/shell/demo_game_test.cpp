@@ -76,11 +76,12 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 }
 
 // With one image missing from each scene, the player's reports show the
-// scene timer at work: scene 1 loads, then scene 2, then scene 1 again.
+// scene timer at work: scene 1 loads, then scene 2, then scene 7 (which
+// draws both images), then scene 1 again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "150"});
-  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scene 1 only
-  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
+  Write({"--scene-frames", "60", "--quit-after-frames", "260"});
+  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 7, not 2
+  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scenes 2 and 7, not 1
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
