@@ -2,6 +2,7 @@
 // sine and cosine in 256 and 4096 steps, scene change, quit, the random
 // seed and the local clock.
 #include "commands/maths.h"
+#include "core/running_state.h"
 
 #include <cmath>
 #include <ctime>
@@ -9,11 +10,12 @@
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
+#include "engine/interpreter.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -115,8 +117,8 @@ void CmdCos4096(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 void CmdChangeScene(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
   const int32_t scene = OpInt(obj, a2, a1);
   if (scene <= 0) return;
-  g_options.scene = scene;
-  g_options.scenePending = true;
+  g_running.scene = scene;
+  g_running.scenePending = true;
 }
 
 // The next frame runs the orderly shutdown.
@@ -132,6 +134,7 @@ void CmdRandomSeed(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 // Year, month, day, hour, minute, second, millisecond and weekday into eight
 // variables from a1 on.
 void CmdGetLocalTime(int32_t obj, int32_t a1, int32_t, int32_t, int32_t) {
+  ChargeWork(16);  // the system's clock and time zone
   const LocalTime t = g_localTimeSource();
   const int32_t values[8] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond, t.weekday};
   ObjectRecord& rec = RunningRecord(obj);

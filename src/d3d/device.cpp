@@ -8,7 +8,7 @@
 #include "draw/screen.h"
 #include "engine/engine_state.h"
 #include "engine/variables.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -259,6 +259,15 @@ void Shutdown() {
   s.inScene = false;
   s.ready = 0;
   if (ClipViewportHook == FollowClip) ClipViewportHook = nullptr;
+}
+
+void ResetD3DState() {
+  Shutdown();
+  ResetFlatTableForProcessStart();
+  g_device3D = Device3DState{};
+  g_textureFormats = TextureFormatList{};
+  g_textureFilter = TextureFilterPair{};
+  g_viewport3D = platform::Rect{};
 }
 
 }  // namespace el4D

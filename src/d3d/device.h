@@ -139,5 +139,10 @@ void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 void Shutdown();
 
+// Every value of the 3D layer back to its process start: no device, no
+// flats, no object flats, no overlay flat, filters and viewport unset, the
+// full-table report not yet shown.
+void ResetD3DState();
+
 }  // namespace el4D
 }  // namespace hv

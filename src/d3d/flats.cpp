@@ -8,9 +8,9 @@
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -146,6 +146,13 @@ bool MakeRecord(int32_t i) {
 void ResetFlatTable() {
   for (Flat& f : FlatTable) Forget(f);
   FlatTable[0].vertexFormat = kFlatReserved;
+}
+
+void ResetFlatTableForProcessStart() {
+  for (Flat& f : FlatTable) f = Flat{};
+  ObjectFlatIndex.clear();
+  OverlayFlat = -1;
+  loadFullReported = false;
 }
 
 void ReleaseAllFlats() {

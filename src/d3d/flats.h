@@ -51,6 +51,8 @@ namespace el4D {
 void ResetFlatTable();
 // Releases every flat in use (record 0 skipped); run by the shutdown.
 void ReleaseAllFlats();
+// The table, the object flats and the overlay flat as at process start.
+void ResetFlatTableForProcessStart();
 
 int32_t FlatLoad(int32_t slot);
 int32_t FlatCreate();

@@ -16,7 +16,7 @@
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::el4D {
 
@@ -667,7 +667,6 @@ void FillDrawKindTable(bool usable, int32_t mode3D, bool color32) {
   InstallDrawKinds3D(usable, mode3D);
 }
 
-void FillDrawKindTable32() { FillDrawKindTable(g_engine.usable3D != 0, g_options.mode3D, true); }
-void FillDrawKindTable16() { FillDrawKindTable(g_engine.usable3D != 0, g_options.mode3D, false); }
+void FillD3DTables() { InstallDrawKinds3D(g_engine.usable3D != 0, g_options.mode3D); }
 
 }  // namespace hv::el4D

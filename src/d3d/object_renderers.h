@@ -61,8 +61,8 @@ void QuadPerspectiveWeights(Vec2f tl, Vec2f tr, Vec2f bl, Vec2f br, float out[4]
 void InstallDrawKinds3D(bool usable, int32_t mode3D);
 // The whole table for one configuration: software set, then the 3D entries.
 void FillDrawKindTable(bool usable, int32_t mode3D, bool color32);
-// The fillers of the running configuration.
-void FillDrawKindTable32();
-void FillDrawKindTable16();
+// The 3D layer's rows of the draw-kind table for the running configuration
+// (3D usable, 3D mode), on top of the draw family's fill.
+void FillD3DTables();
 
 }  // namespace hv::el4D

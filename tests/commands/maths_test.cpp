@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "commands/maths.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -76,6 +77,20 @@ TEST_F(MathsTest, OneValueFunctionsRoundTheirInputToSinglePrecision) {
   EXPECT_EQ(Obj().b(0), 3);
 }
 
+// The constant is multiplied by the single-precision 0.01 in full
+// precision and only the product is rounded to a float: beyond 2^24 the
+// constant itself has no exact float.
+TEST_F(MathsTest, LargeConstantsAreRoundedOnlyAfterTheMultiplication) {
+  for (int32_t a3 : {16777217, -16777219, 123456789, INT32_MAX}) {
+    const float x = static_cast<float>(static_cast<double>(a3) * static_cast<double>(0.01f));
+    Run(277, kF1, 0, a3);  // degrees from radians: every step of x shows
+    EXPECT_EQ(Get(kF1), static_cast<float>(x * 180 / std::numbers::pi)) << a3;
+  }
+  EXPECT_EQ(static_cast<float>(16777217.0 * static_cast<double>(0.01f)), 167772.171875f);
+  Run(277, kF1, 0, 16777217);
+  EXPECT_NE(Get(kF1), static_cast<float>(static_cast<double>(16777217.0f * 0.01f) * 180 / std::numbers::pi));
+}
+
 TEST_F(MathsTest, DomainErrorsStoreWhatTheFunctionsGive) {
   Run(279, kF1, 0, -100);
   EXPECT_TRUE(std::isnan(Get(kF1)));
@@ -133,18 +148,18 @@ TEST_F(MathsTest, TableSinesUseTheirFixedMasks) {
 }
 
 TEST_F(MathsTest, ChangeSceneAndQuit) {
-  g_options.scene = 1;
-  g_options.scenePending = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
   Run(36, 0, 0, 0);
   Run(36, -4, 0, 0);
-  EXPECT_FALSE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 1);
+  EXPECT_FALSE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 1);
   Run(36, 3, 0, 0);
-  EXPECT_TRUE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 3);
+  EXPECT_TRUE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 3);
   Set(kB0, 5.9f);
   Run(36, 3, kB0, 0);  // the variable wins over a1, truncated
-  EXPECT_EQ(g_options.scene, 5);
+  EXPECT_EQ(g_running.scene, 5);
 
   EXPECT_FALSE(g_fatal);
   Run(37, 0, 0, 0);

@@ -13,7 +13,7 @@
 #include "engine/engine_state.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "support/records.h"
 
 namespace hv::test {

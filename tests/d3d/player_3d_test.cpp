@@ -17,7 +17,7 @@
 #include "platform/paths.h"
 #include "shell/player.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/event_writer.h"
 #include "support/image_writers.h"
 #include "support/records.h"
