@@ -325,6 +325,68 @@ void Span(typename D::P* out, int64_t n, int64_t U, int64_t V, int64_t dU, int64
       const int yi = static_cast<int>(V >> 32);
       const TP *r0 = row(Wrap(yi, tex.h)), *r1 = row(Wrap(yi + 1, tex.h));
       const uint32_t wy = static_cast<uint32_t>(V >> 24) & 0xFF;
+      // Magnified: more pixels than texel columns.  Each column's vertical
+      // mix is made once, then every pixel mixes two of them across (the
+      // same arithmetic as the four-texel mix).
+      const int64_t end = U + (n - 1) * dU;
+      const int64_t lo = std::min(U, end) >> 32, hi = (std::max(U, end) >> 32) + 1;
+      if (hi - lo + 1 < n) {
+        thread_local std::vector<uint32_t> columns;
+        columns.resize(static_cast<size_t>(hi - lo + 1));
+        for (int64_t c = lo; c <= hi; ++c) {
+          const int x = Wrap(static_cast<int>(c), tex.w);
+          columns[static_cast<size_t>(c - lo)] = Lerp(T::Get(r0[x]), T::Get(r1[x]), wy);
+        }
+        const uint32_t* col = columns.data() - lo;
+        int64_t i = 0;
+#if defined(__SSE2__)
+        // 32-bit texels onto a 32-bit target, untinted, alpha-blended: four
+        // pixels mixed at once, stored at once where all four are opaque.
+        if constexpr (std::is_same_v<D, Dst32> && std::is_same_v<T, Tex8888> && K == BlendKind::kAlpha) {
+          if (white) {
+            const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0xFFFFFF),
+                          full = _mm_set1_epi16(256);
+            for (; i + 4 <= n; i += 4) {
+              int64_t x[4];
+              short w[4];
+              for (int k = 0; k < 4; ++k) {
+                const int64_t u = U + k * dU;
+                x[k] = u >> 32;
+                w[k] = static_cast<short>((u >> 24) & 0xFF);
+              }
+              const __m128i a = _mm_set_epi32(static_cast<int>(col[x[3]]), static_cast<int>(col[x[2]]),
+                                              static_cast<int>(col[x[1]]), static_cast<int>(col[x[0]]));
+              const __m128i b = _mm_set_epi32(static_cast<int>(col[x[3] + 1]), static_cast<int>(col[x[2] + 1]),
+                                              static_cast<int>(col[x[1] + 1]), static_cast<int>(col[x[0] + 1]));
+              const __m128i wl = _mm_set_epi16(w[1], w[1], w[1], w[1], w[0], w[0], w[0], w[0]);
+              const __m128i wh = _mm_set_epi16(w[3], w[3], w[3], w[3], w[2], w[2], w[2], w[2]);
+              const __m128i lo16 = _mm_srli_epi16(
+                  _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wl)),
+                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wl)),
+                  8);
+              const __m128i hi16 = _mm_srli_epi16(
+                  _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wh)),
+                                _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wh)),
+                  8);
+              const __m128i mixed = _mm_packus_epi16(lo16, hi16);
+              alignas(16) uint32_t px[4];
+              _mm_store_si128(reinterpret_cast<__m128i*>(px), mixed);
+              if (((px[0] & px[1] & px[2] & px[3]) >> 24) == 0xFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(mixed, rgb));
+              } else {
+                for (int k = 0; k < 4; ++k) put(i + k, px[k]);
+              }
+              U += 4 * dU;
+            }
+          }
+        }
+#endif
+        for (; i < n; ++i, U += dU) {
+          const int64_t xi = U >> 32;
+          put(i, Lerp(col[xi], col[xi + 1], static_cast<uint32_t>(U >> 24) & 0xFF));
+        }
+        return;
+      }
       if (direct)
         for (int64_t i = 0; i < n; ++i, U += dU) put(i, Bilinear<T, true>(r0, r1, U, tex.w, wy));
       else
@@ -348,9 +410,36 @@ void Span(typename D::P* out, int64_t n, int64_t U, int64_t V, int64_t dU, int64
     const bool direct = NoWrap(U, dU, n, tex.w);
     if (dV == 0) {
       const TP* src = row(Wrap(static_cast<int>(V >> 32), tex.h));
-      if (direct)
-        for (int64_t i = 0; i < n; ++i, U += dU) put(i, T::Get(src[U >> 32]));
-      else
+      if (direct) {
+        int64_t i = 0;
+#if defined(__SSE2__)
+        // 32-bit texels onto a 32-bit target, untinted, alpha-blended: four
+        // pixels at a time where all four are opaque (stored at once) or
+        // all four transparent (skipped), the rest one by one.
+        if constexpr (std::is_same_v<D, Dst32> && std::is_same_v<T, Tex8888> && K == BlendKind::kAlpha) {
+          if (white) {
+            const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+            for (; i + 4 <= n; i += 4) {
+              const uint32_t t0 = src[U >> 32], t1 = src[(U + dU) >> 32], t2 = src[(U + 2 * dU) >> 32],
+                             t3 = src[(U + 3 * dU) >> 32];
+              const uint32_t all = t0 & t1 & t2 & t3, any = t0 | t1 | t2 | t3;
+              if ((all >> 24) == 0xFF) {
+                const __m128i v = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                                static_cast<int>(t0));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(v, rgb));
+              } else if ((any >> 24) != 0) {
+                put(i, t0);
+                put(i + 1, t1);
+                put(i + 2, t2);
+                put(i + 3, t3);
+              }
+              U += 4 * dU;
+            }
+          }
+        }
+#endif
+        for (; i < n; ++i, U += dU) put(i, T::Get(src[U >> 32]));
+      } else
         for (int64_t i = 0; i < n; ++i, U += dU) put(i, T::Get(src[Wrap(static_cast<int>(U >> 32), tex.w)]));
       return;
     }
