@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -423,6 +424,90 @@ TEST(Rasteriser, SixteenBitTargetsAndTextures) {
       EXPECT_EQ(target.getPixel(3, 1), 0u) << int(f) << " transparent texel";
       EXPECT_EQ(target.getPixel(3, 3), blue) << int(f);
       EXPECT_NE(target.getPixel(1, 3), 0u) << int(f);
+    }
+}
+
+}  // namespace
+}  // namespace hv::el4D
+
+namespace hv::el4D {
+namespace {
+
+RasterState AlphaBlend(const Surface& target, int32_t filter) {
+  RasterState s = Plain(target, filter);
+  s.blendEnable = true;
+  s.srcBlend = kBlendSrcAlpha;
+  s.destBlend = kBlendInvSrcAlpha;
+  return s;
+}
+
+uint32_t Background(int x, int y) { return static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) * 0x010101u; }
+
+// Alpha blending of untinted texels at 1:1: opaque, transparent and partly
+// transparent runs of every length and phase, exactly by the blend rule.
+TEST(Rasteriser, AlphaBlendedRunsAtOneToOne) {
+  const int w = 37, h = 3;
+  Surface tex(w, h, PixelFormat::XRGB8888);
+  auto alphaOf = [](int x, int y) { return std::array<uint32_t, 3>{255u, 0u, 128u}[static_cast<size_t>((x / (y + 2)) % 3)]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) tex.setPixel(x, y, alphaOf(x, y) << 24 | static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 80 + 3));
+  Surface target(w + 6, h + 4, PixelFormat::XRGB8888);
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x) target.setPixel(x, y, Background(x, y));
+  Vertex q[4];
+  Rectangle(q, 2, 1, 2.0f + w, 1.0f + h);
+  FlatUv(q, w, h);
+  DrawQuad(target, &tex, AlphaBlend(target, kFilterPoint), q);
+  auto mix = [](uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t out = 0;
+    for (int sh = 0; sh <= 16; sh += 8) {
+      const uint32_t t = ((s >> sh) & 0xFF) * a + ((d >> sh) & 0xFF) * (255 - a) + 128;
+      out |= ((t + (t >> 8)) >> 8) << sh;
+    }
+    return out;
+  };
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x) {
+      const bool in = x >= 2 && x < 2 + w && y >= 1 && y < 1 + h;
+      const uint32_t bg = Background(x, y);
+      const uint32_t expect = in ? mix(tex.getPixel(x - 2, y - 1) & 0xFFFFFF, bg, alphaOf(x - 2, y - 1)) : bg;
+      ASSERT_EQ(target.getPixel(x, y), expect) << x << "," << y;
+    }
+}
+
+// Magnified bilinear sampling under alpha blending follows the sampling
+// rule (weights of u x W - 0.5, wrapping) and the blend, pixel by pixel.
+TEST(Rasteriser, MagnifiedBilinearBlendFollowsTheRule) {
+  Surface tex(4, 2, PixelFormat::XRGB8888);
+  const uint32_t texels[8] = {0xFFFF0000, 0xFF00FF00, 0x000000FF, 0x80FFFFFF,
+                              0xFF202020, 0x40FF00FF, 0xFF00FFFF, 0xC0808000};
+  for (int k = 0; k < 8; ++k) tex.setPixel(k % 4, k / 4, texels[k]);
+  const int W = 37, H = 9;  // odd sizes: runs of four with remainders
+  Surface target(W, H, PixelFormat::XRGB8888);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) target.setPixel(x, y, Background(x, y));
+  Vertex q[4];
+  Rectangle(q, -0.5f, -0.5f, W - 0.5f, H - 0.5f);
+  Uv(q, 0, 0, 1, 1);
+  DrawQuad(target, &tex, AlphaBlend(target, kFilterLinear), q);
+  auto channel = [&](int x, int y, int sh) {
+    return double((tex.getPixel(((x % 4) + 4) % 4, ((y % 2) + 2) % 2) >> sh) & 0xFF);
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const double fx = (x + 0.5) / W * 4 - 0.5, fy = (y + 0.5) / H * 2 - 0.5;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      const double wx = fx - x0, wy = fy - y0;
+      auto sample = [&](int sh) {
+        return (channel(x0, y0, sh) * (1 - wx) + channel(x0 + 1, y0, sh) * wx) * (1 - wy) +
+               (channel(x0, y0 + 1, sh) * (1 - wx) + channel(x0 + 1, y0 + 1, sh) * wx) * wy;
+      };
+      const double a = sample(24) / 255;
+      for (int sh = 0; sh <= 16; sh += 8) {
+        const double expect = sample(sh) * a + double((Background(x, y) >> sh) & 0xFF) * (1 - a);
+        ASSERT_NEAR(double((target.getPixel(x, y) >> sh) & 0xFF), expect, 3.0) << x << "," << y << " shift " << sh;
+      }
+      ASSERT_EQ(target.getPixel(x, y) >> 24, 0u);
     }
 }
 
