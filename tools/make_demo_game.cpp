@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2 and 7 take turns on a timer (600 frames each, about ten
+// Scenes 1, 2, 5, 6, 7 and 8 take turns on a timer (600 frames each, about ten
 // seconds, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -21,7 +21,10 @@
 
 #include "demo_3d.h"
 #include "demo_art.h"
+#include "demo_motion.h"
+#include "demo_particles.h"
 #include "demo_program.h"
+#include "demo_text.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
 #include "support/event_writer.h"
@@ -649,20 +652,23 @@ int main(int argc, char** argv) {
       {0, 10110, "480"},
       {0, 10200, "2"},  // start in a window
   };
-  // The cycle: 1, 2, 7, then 1 again.
-  const struct {
-    uint32_t number;
-    const Scene* scene;
-    int32_t next;
-  } scenes[] = {{1, &one, 2}, {2, &two, 7}, {7, &seven, 1}};
-  bool ok = WriteImages(dir);
-  for (const auto& sc : scenes) {
-    for (const std::string& name : sc.scene->images.names) entries.push_back({sc.number, sc.scene->imageCode, name});
-    const std::string file = "scene" + std::to_string(sc.number) + ".evt";
-    entries.push_back({sc.number, 600, file});
-    ok = ok && WriteScene(dir + file, *sc.scene, options, sc.next);
+  const Scene* scenes[2] = {&one, &two};
+  for (uint32_t n = 1; n <= 2; ++n) {
+    for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
+    entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
   }
-  ok = ok && hv::test::WriteSceneFile(dir + "scene.scn", entries);
+  for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
+  entries.push_back({6, 600, "scene6.evt"});
+  for (const std::string& name : seven.images.names) entries.push_back({7, seven.imageCode, name});
+  entries.push_back({7, 600, "scene7.evt"});
+  // The scenes take turns: 1, 2, 5, 6, 7, 8, then 1 again.
+  const bool ok = WriteImages(dir) &&
+                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 5) &&
+                  WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 7) &&
+                  WriteScene(dir + "scene7.evt", seven, options, 8) &&
+                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
+                  hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
     return 1;

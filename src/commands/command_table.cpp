@@ -27,26 +27,26 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  16 */ CmdLoopUntilConst,
     /*  17 */ CmdInitObject,
     /*  18 */ CmdRandomBetween,
-    /*  19 */ CmdNop,  // CmdHitTestRange (hit tests)
+    /*  19 */ CmdHitTestRange,
     /*  20 */ CmdCallEvent,
-    /*  21 */ CmdNop,  // CmdInputMove4 (input movement)
+    /*  21 */ CmdInputMove4,
     /*  22 */ CmdAnd,
     /*  23 */ CmdXor,
     /*  24 */ CmdNop,  // CmdFindRemoved (objects)
     /*  25 */ CmdNop,  // CmdFindStopped (objects)
     /*  26 */ CmdAddClamped,
     /*  27 */ CmdNop,
-    /*  28 */ CmdNop,  // CmdApplyVelocity (motion)
-    /*  29 */ CmdNop,  // CmdApplyVelocityWithParent (motion)
-    /*  30 */ CmdNop,  // CmdActivateInsideMap (hit tests)
-    /*  31 */ CmdNop,  // CmdStopOutsideMap (hit tests)
+    /*  28 */ CmdApplyVelocity,
+    /*  29 */ CmdApplyVelocityWithParent,
+    /*  30 */ CmdActivateInsideMap,
+    /*  31 */ CmdStopOutsideMap,
     /*  32 */ CmdSubtract,
     /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
-    /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
+    /*  35 */ CmdKeepInsideArea,
     /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
     /*  37 */ CmdQuit,  // CmdQuit (system)
-    /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
+    /*  38 */ CmdRemoveOutsideMap,
     /*  39 */ CmdIfNotEqual,
     /*  40 */ CmdIfEqual,
     /*  41 */ CmdIfGreater,
@@ -54,54 +54,54 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  43 */ CmdIfGreaterOrEqual,
     /*  44 */ CmdIfLessOrEqual,
     /*  45 */ CmdApproach,
-    /*  46 */ CmdNop,  // CmdVelocityToward (motion)
+    /*  46 */ CmdVelocityToward,
     /*  47 */ CmdAddRandom,
-    /*  48 */ CmdNop,  // CmdSetMotion256 (motion)
-    /*  49 */ CmdNop,  // CmdThrust256 (motion)
+    /*  48 */ CmdSetMotion256,
+    /*  49 */ CmdThrust256,
     /*  50 */ CmdNop,  // CmdFindNearestExcept (objects)
-    /*  51 */ CmdNop,  // CmdInputMove8 (input movement)
+    /*  51 */ CmdInputMove8,
     /*  52 */ CmdNop,  // CmdMapSetTileLinear (tile maps)
-    /*  53 */ CmdNop,  // CmdContactRange (hit tests)
+    /*  53 */ CmdContactRange,
     /*  54 */ CmdNop,  // CmdSetAnimationSet (objects)
-    /*  55 */ CmdNop,  // CmdAngleToObject256 (motion)
-    /*  56 */ CmdNop,  // CmdMoveInDirection128 (motion)
-    /*  57 */ CmdNop,  // CmdThrust128 (motion)
-    /*  58 */ CmdNop,  // CmdDirectionToObject128 (motion)
-    /*  59 */ CmdNop,  // CmdMoveInDirection64 (motion)
-    /*  60 */ CmdNop,  // CmdThrust64 (motion)
-    /*  61 */ CmdNop,  // CmdDirectionToObject64 (motion)
-    /*  62 */ CmdNop,  // CmdMoveInDirection32 (motion)
-    /*  63 */ CmdNop,  // CmdThrust32 (motion)
-    /*  64 */ CmdNop,  // CmdDirectionToObject32 (motion)
-    /*  65 */ CmdNop,  // CmdMoveInDirection16 (motion)
-    /*  66 */ CmdNop,  // CmdThrust16 (motion)
-    /*  67 */ CmdNop,  // CmdDirectionToObject16 (motion)
+    /*  55 */ CmdAngleToObject256,
+    /*  56 */ CmdMoveInDirection128,
+    /*  57 */ CmdThrust128,
+    /*  58 */ CmdDirectionToObject128,
+    /*  59 */ CmdMoveInDirection64,
+    /*  60 */ CmdThrust64,
+    /*  61 */ CmdDirectionToObject64,
+    /*  62 */ CmdMoveInDirection32,
+    /*  63 */ CmdThrust32,
+    /*  64 */ CmdDirectionToObject32,
+    /*  65 */ CmdMoveInDirection16,
+    /*  66 */ CmdThrust16,
+    /*  67 */ CmdDirectionToObject16,
     /*  68 */ CmdGetDecimalDigit,
     /*  69 */ CmdShiftRight,
     /*  70 */ CmdShiftLeft,
-    /*  71 */ CmdNop,  // CmdDistanceToObject (motion)
+    /*  71 */ CmdDistanceToObject,
     /*  72 */ CmdIfActive,
     /*  73 */ CmdOr,
     /*  74 */ CmdSetVarOfObjectVar,
-    /*  75 */ CmdNop,  // CmdBounceOffObjects (hit tests)
+    /*  75 */ CmdBounceOffObjects,
     /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
     /*  77 */ CmdNop,  // CmdSpawnAtOffsetAscending (objects)
     /*  78 */ CmdNop,  // CmdPauseObject (objects)
     /*  79 */ CmdNop,  // CmdResumeObject (objects)
-    /*  80 */ CmdNop,  // CmdAnimStepForwardWrap (motion)
-    /*  81 */ CmdNop,  // CmdAnimStepForwardHold (motion)
+    /*  80 */ CmdAnimStepForwardWrap,
+    /*  81 */ CmdAnimStepForwardHold,
     /*  82 */ CmdNop,  // CmdStopActiveObjects (objects)
-    /*  83 */ CmdNop,  // CmdInputAccelX (input movement)
-    /*  84 */ CmdNop,  // CmdMoveToMouse (motion)
-    /*  85 */ CmdNop,  // CmdApplyMotion (motion)
-    /*  86 */ CmdNop,  // CmdInputMove8WithAnimation (input movement)
+    /*  83 */ CmdInputAccelX,
+    /*  84 */ CmdMoveToMouse,
+    /*  85 */ CmdApplyMotion,
+    /*  86 */ CmdInputMove8WithAnimation,
     /*  87 */ CmdNop,  // CmdSpawnAtSelf3DDescending (objects)
     /*  88 */ CmdNop,  // CmdSpawnAtOffsetDescending (objects)
     /*  89 */ CmdNop,  // CmdCountActive (objects)
-    /*  90 */ CmdNop,  // CmdMovePolar256 (motion)
-    /*  91 */ CmdNop,  // CmdHitPushSelf (hit tests)
+    /*  90 */ CmdMovePolar256,
+    /*  91 */ CmdHitPushSelf,
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
-    /*  93 */ CmdNop,  // CmdHitPushOthers (hit tests)
+    /*  93 */ CmdHitPushOthers,
     /*  94 */ CmdNop,  // CmdSoundStop (audio)
     /*  95 */ CmdNop,  // CmdMidiStop (audio)
     /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
@@ -113,80 +113,80 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 102 */ CmdRecordLoad,
     /* 103 */ CmdRecordReset,
     /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
-    /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
-    /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
+    /* 105 */ CmdHitTestSides,
+    /* 106 */ CmdPlaceNextAtPolar,
     /* 107 */ CmdIfInputChanged,
     /* 108 */ CmdIfAnyInput,
     /* 109 */ CmdClampMagnitude,
-    /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
-    /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
+    /* 110 */ CmdDirectionOfVelocity16,
+    /* 111 */ CmdAddPolarMotion,
     /* 112 */ CmdNop,  // CmdSetDisplayScale (objects)
-    /* 113 */ CmdNop,  // CmdThrust256Damped (motion)
+    /* 113 */ CmdThrust256Damped,
     /* 114 */ CmdMulAdd,
-    /* 115 */ CmdNop,  // CmdDirectionOfVelocity32 (motion)
+    /* 115 */ CmdDirectionOfVelocity32,
     /* 116 */ CmdNop,  // CmdFindNearest (objects)
-    /* 117 */ CmdNop,  // CmdBounceInsideObjects (hit tests)
-    /* 118 */ CmdNop,  // CmdEmitAtVarXY (particles)
-    /* 119 */ CmdNop,  // CmdEmitAtVar (particles)
+    /* 117 */ CmdBounceInsideObjects,
+    /* 118 */ CmdEmitAtVarXY,
+    /* 119 */ CmdEmitAtVar,
     /* 120 */ CmdNop,  // CmdPlaceAtParentInit (objects)
     /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
     /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
     /* 123 */ CmdNop,  // CmdSpawnFan (objects)
     /* 124 */ CmdNop,  // CmdMidiPlay (audio)
-    /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
+    /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
     /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
     /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
-    /* 130 */ CmdNop,  // CmdTextBox (text)
-    /* 131 */ CmdNop,  // CmdSetMessageFont (message-window fields)
-    /* 132 */ CmdNop,  // CmdSetMessageColor (message-window fields)
-    /* 133 */ CmdNop,  // CmdSetMessageFields14To16 (message-window fields)
-    /* 134 */ CmdNop,  // CmdSetNextPosition (motion)
-    /* 135 */ CmdNop,  // CmdSetVelocity (motion)
-    /* 136 */ CmdNop,  // CmdSetHitBox (hit tests)
+    /* 130 */ CmdTextBox,
+    /* 131 */ CmdSetMessageFont,
+    /* 132 */ CmdSetMessageColor,
+    /* 133 */ CmdSetMessageFields14To16,
+    /* 134 */ CmdSetNextPosition,
+    /* 135 */ CmdSetVelocity,
+    /* 136 */ CmdSetHitBox,
     /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
     /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
     /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
-    /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
+    /* 140 */ CmdTextBoxShadow,
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
-    /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
+    /* 143 */ CmdDirectionOfVelocity8,
     /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdClearScreen,
-    /* 146 */ CmdNop,  // CmdKeyMove4 (input movement)
-    /* 147 */ CmdNop,  // CmdJoy1Move4 (input movement)
-    /* 148 */ CmdNop,  // CmdJoy2Move4 (input movement)
-    /* 149 */ CmdNop,  // CmdKeyMove8 (input movement)
-    /* 150 */ CmdNop,  // CmdJoy1Move8 (input movement)
-    /* 151 */ CmdNop,  // CmdJoy2Move8 (input movement)
-    /* 152 */ CmdNop,  // CmdKeyAccelX (input movement)
-    /* 153 */ CmdNop,  // CmdJoy1AccelX (input movement)
-    /* 154 */ CmdNop,  // CmdJoy2AccelX (input movement)
+    /* 146 */ CmdKeyMove4,
+    /* 147 */ CmdJoy1Move4,
+    /* 148 */ CmdJoy2Move4,
+    /* 149 */ CmdKeyMove8,
+    /* 150 */ CmdJoy1Move8,
+    /* 151 */ CmdJoy2Move8,
+    /* 152 */ CmdKeyAccelX,
+    /* 153 */ CmdJoy1AccelX,
+    /* 154 */ CmdJoy2AccelX,
     /* 155 */ CmdNop,  // CmdAudioVolume (audio)
     /* 156 */ CmdNop,  // CmdAudioBalance (audio)
     /* 157 */ CmdNop,  // CmdAudioPause (audio)
-    /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
-    /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
-    /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
+    /* 158 */ CmdJoyMove4,
+    /* 159 */ CmdJoyMove8,
+    /* 160 */ CmdJoyAccelX,
     /* 161 */ CmdGetJoyDirection,
     /* 162 */ CmdIfJoyDirection,
     /* 163 */ CmdIfJoyButton,
     /* 164 */ CmdScanKeys,
     /* 165 */ CmdIfKeyPressed,
     /* 166 */ CmdMapPadButton,
-    /* 167 */ CmdNop,  // CmdMessageWindow (text)
-    /* 168 */ CmdNop,  // CmdSetMessageFields4_5_22 (message-window fields)
-    /* 169 */ CmdNop,  // CmdSetMessageFields14_15_17 (message-window fields)
-    /* 170 */ CmdNop,  // CmdSetMessageFields18_29_60 (message-window fields)
-    /* 171 */ CmdNop,  // CmdSetMessageFields23To25 (message-window fields)
-    /* 172 */ CmdNop,  // CmdGetMessagePen (message-window fields)
-    /* 173 */ CmdNop,  // CmdGetMessageField26 (message-window fields)
-    /* 174 */ CmdNop,  // CmdGetMessageFields27To28 (message-window fields)
-    /* 175 */ CmdNop,  // CmdIfHitBoxInRect (hit tests)
+    /* 167 */ CmdMessageWindow,
+    /* 168 */ CmdSetMessageFields4_5_22,
+    /* 169 */ CmdSetMessageFields14_15_17,
+    /* 170 */ CmdSetMessageFields18_29_60,
+    /* 171 */ CmdSetMessageFields23To25,
+    /* 172 */ CmdGetMessagePen,
+    /* 173 */ CmdGetMessageField26,
+    /* 174 */ CmdGetMessageFields27To28,
+    /* 175 */ CmdIfHitBoxInRect,
     /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
-    /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)
-    /* 178 */ CmdNop,  // CmdStopOutsideArea (hit tests)
+    /* 177 */ CmdActivateInsideArea,
+    /* 178 */ CmdStopOutsideArea,
     /* 179 */ CmdNop,  // CmdAnimationTick (objects)
     /* 180 */ CmdNop,  // CmdStartChildrenAscending (objects)
     /* 181 */ CmdNop,  // CmdStartChildrenDescending (objects)
@@ -196,10 +196,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 185 */ CmdWriteTableCellVar,  // CmdWriteTableCellVar (save slots and data tables)
     /* 186 */ CmdReadTableCell,  // CmdReadTableCell (save slots and data tables)
     /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
-    /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
-    /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
-    /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
-    /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
+    /* 188 */ CmdParticleBounceBox,
+    /* 189 */ CmdSetEmitterHomingTarget,
+    /* 190 */ CmdEmitterSetup,
+    /* 191 */ CmdParticleBounceCircle,
     /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
@@ -211,16 +211,16 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 200 */ CmdNop,  // CmdAudioRate (audio)
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
-    /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
+    /* 203 */ CmdParticleTrailHitBox,
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
-    /* 207 */ CmdNop,  // CmdSetMotion4096 (motion)
-    /* 208 */ CmdNop,  // CmdThrust4096 (motion)
-    /* 209 */ CmdNop,  // CmdAngleToObject4096 (motion)
-    /* 210 */ CmdNop,  // CmdHitTestZoomed (hit tests)
-    /* 211 */ CmdNop,  // CmdContactZoomed (hit tests)
-    /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
+    /* 207 */ CmdSetMotion4096,
+    /* 208 */ CmdThrust4096,
+    /* 209 */ CmdAngleToObject4096,
+    /* 210 */ CmdHitTestZoomed,
+    /* 211 */ CmdContactZoomed,
+    /* 212 */ CmdHitTestZoomedZ,
     /* 213 */ CmdRandomBetweenVars,
     /* 214 */ CmdSetColorKeyMode,
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
@@ -231,10 +231,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 220 */ CmdDrawBox,
     /* 221 */ CmdFillBox,
     /* 222 */ CmdDrawEllipse,
-    /* 223 */ CmdNop,  // CmdPointLineDistance (hit tests)
-    /* 224 */ CmdNop,  // CmdMovePolar4096 (motion)
-    /* 225 */ CmdNop,  // CmdAnimStepBackwardWrap (motion)
-    /* 226 */ CmdNop,  // CmdAnimStepBackwardHold (motion)
+    /* 223 */ CmdPointLineDistance,
+    /* 224 */ CmdMovePolar4096,
+    /* 225 */ CmdAnimStepBackwardWrap,
+    /* 226 */ CmdAnimStepBackwardHold,
     /* 227 */ CmdNop,  // CmdMapCollideKeepVelocity (tile maps)
     /* 228 */ CmdNop,  // CmdMapSlopeFloorEdge (tile maps)
     /* 229 */ CmdNop,  // CmdMapSlopeCeilingEdge (tile maps)
@@ -248,34 +248,34 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 237 */ CmdNop,  // CmdSetTextChar (objects)
     /* 238 */ CmdNop,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
-    /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
+    /* 240 */ CmdSetEmitterAimObject,
     /* 241 */ CmdDrawBlendLine,
     /* 242 */ CmdMapPadButtonVar,
-    /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
-    /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
+    /* 243 */ CmdParticleHitRect,
+    /* 244 */ CmdParticleHitRadius,
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
     /* 246 */ CmdNop,  // CmdSetFlatColor (flat colours)
     /* 247 */ CmdNop,  // CmdSetFlatTopLeftColor (flat colours)
     /* 248 */ CmdNop,  // CmdSetFlatTopRightColor (flat colours)
     /* 249 */ CmdNop,  // CmdSetFlatBottomLeftColor (flat colours)
     /* 250 */ CmdNop,  // CmdSetFlatBottomRightColor (flat colours)
-    /* 251 */ CmdNop,  // CmdHitTestGroup (hit tests)
-    /* 252 */ CmdNop,  // CmdContactGroup (hit tests)
-    /* 253 */ CmdNop,  // CmdParticleHitGroupBox (particles)
-    /* 254 */ CmdNop,  // CmdParticleHitGroupCircle (particles)
-    /* 255 */ CmdNop,  // CmdParticleHitBox (particles)
-    /* 256 */ CmdNop,  // CmdParticleHitCircle (particles)
+    /* 251 */ CmdHitTestGroup,
+    /* 252 */ CmdContactGroup,
+    /* 253 */ CmdParticleHitGroupBox,
+    /* 254 */ CmdParticleHitGroupCircle,
+    /* 255 */ CmdParticleHitBox,
+    /* 256 */ CmdParticleHitCircle,
     /* 257 */ CmdNop,  // CmdPathStep (path)
-    /* 258 */ CmdNop,  // CmdRideObject (motion)
-    /* 259 */ CmdNop,  // CmdBallCollision (hit tests)
+    /* 258 */ CmdRideObject,
+    /* 259 */ CmdBallCollision,
     /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
-    /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
+    /* 263 */ CmdGetEmitterCounts,
     /* 264 */ CmdNop,  // CmdPauseRange (objects)
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
-    /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
+    /* 267 */ CmdRemoveOutsideArea,
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
     /* 269 */ CmdSin,  // CmdSin (maths)
     /* 270 */ CmdCos,  // CmdCos (maths)

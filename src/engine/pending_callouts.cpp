@@ -6,13 +6,11 @@
 
 namespace hv {
 
-// Layer, map-layer, sorted-layer and emitter processors (kinds 11..16).
+// Layer, map-layer and sorted-layer processors (kinds 11..14).
 void RunLayerObject(int32_t) {}
 void RunMapLayerObject(int32_t) {}
 void RunZSortedLayerObject(int32_t) {}
 void RunYSortedLayerObject(int32_t) {}
-void RunEmitterObject(int32_t) {}
-void RunPausedEmitterObject(int32_t) {}
 
 // Point texture filtering before an object is drawn: the 3D layer's table
 // fill installs its selector while its device is usable.

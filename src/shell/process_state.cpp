@@ -10,6 +10,7 @@
 #include "core/runtime_options.h"
 #include "core/system.h"
 #include "draw/draw_kinds.h"
+#include "draw/gdi_text.h"
 #include "draw/primitives.h"
 #include "engine/dispatch_tables.h"
 #include "engine/engine_state.h"
@@ -20,6 +21,7 @@
 #include "engine/scene_resources.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "particles/particle_draw.h"
 #include "shell/run_state.h"
 
 namespace hv {
@@ -28,6 +30,7 @@ void FillDispatchTables(bool color32, bool soundEnabled) {
   FillEngineTables();
   elDraw::FillDrawTables(color32);
   el4D::FillD3DTables();
+  FillParticleTables(color32);
   FillCommandTable(soundEnabled);
 }
 
@@ -65,6 +68,7 @@ void ResetProcessState() {
   ResetPadsForGameStart();
   g_drawColor = 0;
   el4D::ResetD3DState();
+  g_textRun = TextRunState{};
   SeedRandom(1);
 }
 
