@@ -11,7 +11,9 @@
 // keyed, opaque, stretched, rotated, zoomed, translucent, half-blended and
 // additive sprites, counters drawn from a digit sheet, glyph-sheet text and
 // lines, boxes and ellipses drawn by program commands.  A ship moves with
-// the arrow keys or pad 1; S saves to slot 1 and L restores it.
+// the arrow keys or pad 1; S saves to slot 1 and L restores it.  The ship
+// blips as it moves, panned to where it is; an Ogg theme plays under scene
+// 1 and a MIDI tune in scene 2 (demo_sound.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "demo_motion.h"
 #include "demo_particles.h"
 #include "demo_program.h"
+#include "demo_sound.h"
 #include "demo_text.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
@@ -392,6 +395,7 @@ struct ImageList {
 };
 
 struct Scene {
+  int32_t number = 0;
   ImageList images;
   std::vector<ObjectRecord> objects;  // after the programs
   int32_t imageCode = 100;  // the images' resource code: 100 video memory, 110 system memory
@@ -402,6 +406,7 @@ struct Scene {
 template <typename Middle>
 Scene BuildScene(int32_t number, const char* background, const Palette& pal, Middle middle) {
   Scene s;
+  s.number = number;
   ImageList& img = s.images;
   std::vector<ObjectRecord>& o = s.objects;
   const int32_t bg = img.Add(background);
@@ -576,6 +581,7 @@ bool WriteScene(const std::string& path, const Scene& s, const Options& o, int32
   records[kShipXProgram] = test::Program(ShipVariableProgram(ship, var::cXnpos));
   records[kShipYProgram] = test::Program(ShipVariableProgram(ship, var::cYnpos));
   records.insert(records.end(), s.objects.begin(), s.objects.end());
+  AddDemoSound(records, ship, static_cast<uint32_t>(s.number));
   test::EventFile file = test::MakeEventFile(std::move(records));
   file.trailer = EventDataTrailer{0, 0, kGameWidth, kGameHeight, 0};  // colour key: black
   return test::WriteEventFile(path, file);
@@ -656,13 +662,15 @@ int main(int argc, char** argv) {
   for (uint32_t n = 1; n <= 2; ++n) {
     for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
     entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
+    for (const hv::test::SceneEntry& e : DemoSoundEntries(n)) entries.push_back(e);
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
   for (const std::string& name : seven.images.names) entries.push_back({7, seven.imageCode, name});
   entries.push_back({7, 600, "scene7.evt"});
+  for (const hv::test::SceneEntry& e : DemoSoundEntries(7)) entries.push_back(e);  // the ship's blips
   // The scenes take turns: 1, 2, 5, 6, 7, 8, then 1 again.
-  const bool ok = WriteImages(dir) &&
+  const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 5) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
                   WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 7) &&

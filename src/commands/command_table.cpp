@@ -10,8 +10,8 @@ namespace hv {
 static const CommandHandler kHandlers[kCommandCount] = {
     /*   0 */ CmdNop,
     /*   1 */ CmdOnFirstRun,
-    /*   2 */ CmdNop,  // CmdAudioPlay (audio)
-    /*   3 */ CmdNop,  // CmdAudioStop (audio)
+    /*   2 */ CmdAudioPlay,
+    /*   3 */ CmdAudioStop,
     /*   4 */ CmdIfNonZero,
     /*   5 */ CmdGoto,
     /*   6 */ CmdSetVarOfObject,
@@ -21,7 +21,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  10 */ CmdNop,  // CmdStopObjects (objects)
     /*  11 */ CmdNop,  // CmdStartObjects (objects)
     /*  12 */ CmdClearScreenBlack,
-    /*  13 */ CmdNop,  // CmdSoundPlay (audio)
+    /*  13 */ CmdSoundPlay,
     /*  14 */ CmdAdd,
     /*  15 */ CmdMultiply,
     /*  16 */ CmdLoopUntilConst,
@@ -102,10 +102,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  91 */ CmdHitPushSelf,
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
     /*  93 */ CmdHitPushOthers,
-    /*  94 */ CmdNop,  // CmdSoundStop (audio)
-    /*  95 */ CmdNop,  // CmdMidiStop (audio)
-    /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
-    /*  97 */ CmdNop,  // CmdCdStop (audio)
+    /*  94 */ CmdSoundStop,
+    /*  95 */ CmdMidiStop,
+    /*  96 */ CmdCdPlayTrack,
+    /*  97 */ CmdCdStop,
     /*  98 */ CmdDivide,
     /*  99 */ CmdRecordStep,
     /* 100 */ CmdReplayStep,
@@ -132,7 +132,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
     /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
     /* 123 */ CmdNop,  // CmdSpawnFan (objects)
-    /* 124 */ CmdNop,  // CmdMidiPlay (audio)
+    /* 124 */ CmdMidiPlay,
     /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
@@ -163,9 +163,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 152 */ CmdKeyAccelX,
     /* 153 */ CmdJoy1AccelX,
     /* 154 */ CmdJoy2AccelX,
-    /* 155 */ CmdNop,  // CmdAudioVolume (audio)
-    /* 156 */ CmdNop,  // CmdAudioBalance (audio)
-    /* 157 */ CmdNop,  // CmdAudioPause (audio)
+    /* 155 */ CmdAudioVolume,
+    /* 156 */ CmdAudioBalance,
+    /* 157 */ CmdAudioPause,
     /* 158 */ CmdJoyMove4,
     /* 159 */ CmdJoyMove8,
     /* 160 */ CmdJoyAccelX,
@@ -200,15 +200,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 189 */ CmdSetEmitterHomingTarget,
     /* 190 */ CmdEmitterSetup,
     /* 191 */ CmdParticleBounceCircle,
-    /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
+    /* 192 */ CmdSoundPlayParams,
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
-    /* 199 */ CmdNop,  // CmdAudioSeek (audio)
-    /* 200 */ CmdNop,  // CmdAudioRate (audio)
+    /* 199 */ CmdAudioSeek,
+    /* 200 */ CmdAudioRate,
     /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdNop,  // CmdFollowParent (objects)
     /* 203 */ CmdParticleTrailHitBox,
@@ -276,7 +276,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 265 */ CmdNop,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
     /* 267 */ CmdRemoveOutsideArea,
-    /* 268 */ CmdNop,  // CmdAudioPosition (audio)
+    /* 268 */ CmdAudioPosition,
     /* 269 */ CmdSin,  // CmdSin (maths)
     /* 270 */ CmdCos,  // CmdCos (maths)
     /* 271 */ CmdTan,  // CmdTan (maths)
@@ -303,9 +303,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 292 */ CmdRoundUpToMultiple,
     /* 293 */ CmdRoundDownToMultiple,
     /* 294 */ CmdSetVarOfObjectRaw,
-    /* 295 */ CmdNop,  // CmdSoundSetPosition (audio)
-    /* 296 */ CmdNop,  // CmdSoundGetPosition (audio)
-    /* 297 */ CmdNop,  // CmdSoundLoopSection (audio)
+    /* 295 */ CmdSoundSetPosition,
+    /* 296 */ CmdSoundGetPosition,
+    /* 297 */ CmdSoundLoopSection,
 };
 
 void FillCommandTable(bool soundEnabled) {

@@ -15,8 +15,10 @@
 #include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
-#include "sound/pxtone.h"
 #include "draw/screen.h"
+#include "sound/media_groups.h"
+#include "sound/pxtone.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -40,6 +42,7 @@ ReleaseHooks DefaultReleaseHooks() {
   h.shutdownInput = elSystem::ShutdownInput;
   h.releaseOverlayFlat = el4D::ReleaseOverlayFlat;
   h.shutdown3D = el4D::Shutdown;
+  h.shutdownSound = elSound::Shutdown;
   return h;
 }
 ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
@@ -47,6 +50,7 @@ StartupHooks g_startupHooks = [] {
   StartupHooks h{};
   h.stampFrameClock = elSystem::ResetFrameClock;
   h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
+  h.destroyMediaGroups = elSound::ReleaseAllMediaGroups;
   return h;
 }();
 
