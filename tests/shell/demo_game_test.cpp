@@ -67,7 +67,7 @@ class DemoGameTest : public ::testing::Test {
 // they use runs, with 32- and 16-bit pixels, until the frame limit quits
 // (in the effects scene, the last of the cycle).
 TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "400"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "520"});
   for (const char* depth : {"32", "16"}) {
     SCOPED_TRACE(depth);
     const test::ProcessResult r = Play({"-color", depth});
@@ -78,12 +78,13 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 }
 
 // With one image missing from each scene, the player's reports show the
-// scene timer at work: scene 1 loads, then scene 2, then (after the text
-// scene's 120 frames, the motion, particle and effects scenes) scene 1 again.
+// scene timer at work: scene 1 loads, then scene 2, then (after the tile-map
+// scene, the text scene's 120 frames, the motion scene, the flats scene 7,
+// which draws both images, the particle scene and the effects scene) scene 1 again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "460"});  // scenes 1, 2, 5, 6, 8, 9, then 1
-  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scene 1 only
-  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
+  Write({"--scene-frames", "60", "--quit-after-frames", "700"});  // scenes 1, 2, 4, 5, 6, 7, 8, 9, then 1
+  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 7
+  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scenes 2 and 7
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
@@ -111,7 +112,8 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt", "scene5.evt", "scene6.evt", "scene8.evt", "scene9.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene4.evt", "scene5.evt", "scene6.evt", "scene7.evt", "scene8.evt",
+                              "scene9.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
