@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "d3d/backgrounds.h"
 #include "d3d/device.h"
 #include "d3d/flats.h"
 #include "draw/draw_kinds.h"
@@ -625,8 +626,6 @@ void InstallDrawKinds3D(bool usable, int32_t mode3D) {
     t[5] = DrawSpriteHalfBlend;
     t[6] = DrawObjectRotate;
     t[7] = DrawObjectRotZoomKeyed;
-    // 8, 9, 13, 27 and 28 draw through the background drawers, which are
-    // not built yet: they stay as the software fill left them.
     t[10] = DrawScanlineRepeat;
     t[11] = DrawStripeSkip;
     t[12] = DrawLineJitter;
@@ -650,6 +649,7 @@ void InstallDrawKinds3D(bool usable, int32_t mode3D) {
     t[38] = DrawTextObject;
     t[39] = DrawImageKeyed;
   }
+  InstallBackgroundKinds(mode3D);
   t[35] = DrawObjectRotZoomTranslucent;
   t[36] = DrawObjectRotZoomAdditive;
   t[41] = DrawObjectRotZoomModulate;

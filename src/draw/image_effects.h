@@ -61,6 +61,18 @@ void DrawTiledScrollKeyed(float vx, float vy, float px, float py, int32_t slot, 
 void DrawTiledScrollOpaque(float vx, float vy, float px, float py, int32_t slot, const platform::Rect& src,
                            ObjectRecord& obj);
 
+// The state steps the effects share with their 3D forms.
+// The wave phase (cell 1, degrees) advanced by speed x frame time and
+// brought back by one turn when it reaches 360; a phase driven below 0 keeps
+// falling.  A phase more than a turn too far is reduced in one step.
+void AdvanceWavePhase(ObjectRecord& obj, float speed);
+// The drum phase (cell 1, lines) of a drum of n lines: modes 0 and 2 run
+// backwards and wrap below 0, the others forwards and wrap at n.
+void AdvanceDrumPhase(ObjectRecord& obj, int32_t mode, float speed, int64_t n);
+// A tile scroll offset moved back into [-size, 0]: by one tile as a frame
+// normally needs, or by the remainder in one step when it is further out.
+float WrapOffset(float o, int64_t size);
+
 // The object wrappers: the draw-kind entries.
 void DrawImageWaveObject(int32_t obj);  // 8
 void DrawTiledScrollObject(int32_t obj);  // 9

@@ -32,17 +32,6 @@ double Radians(int64_t k) {
 int64_t CosOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * std::cos(Radians(k))); }
 int64_t SinOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * std::sin(Radians(k))); }
 
-// The wave phase in degrees: advanced by speed x frame time and brought back
-// by one turn when it reaches 360 (a phase driven below 0 keeps falling).
-// A phase more than a turn too far, from a huge speed or a stored value, is
-// reduced to within the turn in one step.
-void AdvanceWavePhase(ObjectRecord& obj, float speed) {
-  float p = obj.effectCell1() + g_frameTime * speed;
-  if (p >= 360.0f) p -= 360.0f;
-  if (p >= 360.0f) p = std::fmod(p, 360.0f);
-  obj.set_effectCell1(p);
-}
-
 // The wave over a run of lines [from, to): line i gets offset(i, k) with
 // k = i (or i / divisor) + trunc(phase), multiplied by the alternating sign
 // when `alternate`; draw(i, o) places it.  Every line of the run flips the
@@ -75,6 +64,17 @@ void WaveLines(int64_t from, int64_t to, Span on, bool useCos, bool alternate, i
 }
 
 }  // namespace
+
+// The wave phase in degrees: advanced by speed x frame time and brought back
+// by one turn when it reaches 360 (a phase driven below 0 keeps falling).
+// A phase more than a turn too far, from a huge speed or a stored value, is
+// reduced to within the turn in one step.
+void AdvanceWavePhase(ObjectRecord& obj, float speed) {
+  float p = obj.effectCell1() + g_frameTime * speed;
+  if (p >= 360.0f) p -= 360.0f;
+  if (p >= 360.0f) p = std::fmod(p, 360.0f);
+  obj.set_effectCell1(p);
+}
 
 void WaveImageRaster(int32_t x, int32_t y, int32_t amplitude, int32_t divisor, float speed, int32_t slot,
                      const platform::Rect& src, ObjectRecord& obj, int32_t mode) {
@@ -116,6 +116,25 @@ void ShakeScreenLines(int32_t d) {
   }
 }
 
+void AdvanceDrumPhase(ObjectRecord& obj, int32_t mode, float speed, int64_t n) {
+  float p = obj.effectCell1();
+  const float step = g_frameTime * speed;
+  const float fn = static_cast<float>(n);
+  if (mode == 0 || mode == 2) {
+    p -= step;
+    if (p < 0.0f) p += fn;
+    if (p < 0.0f && n > 0) {
+      p = std::fmod(p, fn);
+      if (p < 0.0f) p += fn;
+    }
+  } else {
+    p += step;
+    if (p >= fn) p -= fn;
+    if (p >= fn && n > 0) p = std::fmod(p, fn);
+  }
+  obj.set_effectCell1(p);
+}
+
 // The drum: N source lines; line i ends at screen line
 // e(i) = trunc(h + h cos((i + phase) 2 pi / (N - 1))), h = N div 2, and fills
 // every screen line after the end of the line before it.  One line (N - 1 =
@@ -146,21 +165,7 @@ void DrawSineStrips(int32_t x, int32_t y, int32_t mode, float speed, int32_t slo
       s = e + 1;
     }
   }
-  const float step = g_frameTime * speed;
-  const float fn = static_cast<float>(n);
-  if (mode == 0 || mode == 2) {
-    p -= step;
-    if (p < 0.0f) p += fn;
-    if (p < 0.0f && n > 0) {
-      p = std::fmod(p, fn);
-      if (p < 0.0f) p += fn;
-    }
-  } else {
-    p += step;
-    if (p >= fn) p -= fn;
-    if (p >= fn && n > 0) p = std::fmod(p, fn);
-  }
-  obj.set_effectCell1(p);
+  AdvanceDrumPhase(obj, mode, speed, n);
 }
 
 void DrawLineJitter(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, int32_t d) {

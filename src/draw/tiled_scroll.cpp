@@ -51,20 +51,6 @@ bool MakeGrid(float px, float py, const platform::Rect& src, const ObjectRecord&
   return true;
 }
 
-// A scroll offset moved back into [-size, 0]: by one tile as a frame
-// normally needs, or, when it is further out (a speed of more than a tile a
-// frame, or a stored value), by the remainder in one step.
-float WrapOffset(float o, int64_t size) {
-  const float s = static_cast<float>(size);
-  if (o < -s) o += s;
-  else if (o > 0.0f) o -= s;
-  if (o < -s || o > 0.0f) {
-    o = std::fmod(o, s);
-    if (o > 0.0f) o -= s;
-  }
-  return o;
-}
-
 void AdvanceOffsets(ObjectRecord& obj, float vx, float vy, const TileGrid& g) {
   obj.set_effectCell2(WrapOffset(obj.effectCell2() + g_frameTime * vx, g.tw0));
   obj.set_effectCell3(WrapOffset(obj.effectCell3() + g_frameTime * vy, g.th0));
@@ -99,6 +85,20 @@ void TilesFromBlock(int64_t top, const TileGrid& g, bool keyed) {
 float Strength(const ObjectRecord& r) { return static_cast<float>(r.dBlend() * 0.01); }
 
 }  // namespace
+
+// A scroll offset moved back into [-size, 0]: by one tile as a frame
+// normally needs, or, when it is further out (a speed of more than a tile a
+// frame, or a stored value), by the remainder in one step.
+float WrapOffset(float o, int64_t size) {
+  const float s = static_cast<float>(size);
+  if (o < -s) o += s;
+  else if (o > 0.0f) o -= s;
+  if (o < -s || o > 0.0f) {
+    o = std::fmod(o, s);
+    if (o > 0.0f) o -= s;
+  }
+  return o;
+}
 
 void DrawTiledScrollKeyed(float vx, float vy, float px, float py, int32_t slot, const platform::Rect& src,
                           ObjectRecord& obj) {

@@ -1,3 +1,4 @@
+#include "d3d/backgrounds.h"
 #include "d3d/object_renderers.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +412,11 @@ TEST(Renderers3D, DrawKindMatrix) {
   d3d[5] = el4D::DrawSpriteHalfBlend;
   d3d[6] = el4D::DrawObjectRotate;
   d3d[7] = el4D::DrawObjectRotZoomKeyed;
+  d3d[8] = el4D::DrawImageWaveObject;
+  d3d[9] = el4D::DrawTiledScrollObject;
+  d3d[13] = el4D::DrawSineStripsObject;
+  d3d[27] = el4D::DrawTiledTranslucent;
+  d3d[28] = el4D::DrawTiledAdditiveScaled;
   d3d[10] = el4D::DrawScanlineRepeat;
   d3d[11] = el4D::DrawStripeSkip;
   d3d[12] = el4D::DrawLineJitter;
@@ -456,7 +462,11 @@ TEST(Renderers3D, DrawKindMatrix) {
           R expect = elDraw::DrawObjectNone;
           if (shared) {
             if (usable && mode == 1)
-              expect = d3d[k] ? d3d[k] : elDraw::DrawObjectNone;  // 8, 9, 13, 27, 28: background drawers to come
+              expect = d3d[k];
+            else if (usable && k == 27)
+              expect = el4D::TiledTranslucentFlatOrSoftware;  // through the flat when there is one
+            else if (usable && k == 28)
+              expect = el4D::TiledAdditiveFlatOrSoftware;
             else
               expect = soft[k];
           } else if (only3D) {
