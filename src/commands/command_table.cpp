@@ -253,12 +253,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 242 */ CmdMapPadButtonVar,
     /* 243 */ CmdParticleHitRect,
     /* 244 */ CmdParticleHitRadius,
-    /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
-    /* 246 */ CmdNop,  // CmdSetFlatColor (flat colours)
-    /* 247 */ CmdNop,  // CmdSetFlatTopLeftColor (flat colours)
-    /* 248 */ CmdNop,  // CmdSetFlatTopRightColor (flat colours)
-    /* 249 */ CmdNop,  // CmdSetFlatBottomLeftColor (flat colours)
-    /* 250 */ CmdNop,  // CmdSetFlatBottomRightColor (flat colours)
+    /* 245 */ CmdSetFlatColorConst,
+    /* 246 */ CmdSetFlatColor,
+    /* 247 */ CmdSetFlatTopLeftColor,
+    /* 248 */ CmdSetFlatTopRightColor,
+    /* 249 */ CmdSetFlatBottomLeftColor,
+    /* 250 */ CmdSetFlatBottomRightColor,
     /* 251 */ CmdHitTestGroup,
     /* 252 */ CmdContactGroup,
     /* 253 */ CmdParticleHitGroupBox,
