@@ -7,6 +7,7 @@
 
 #include "d3d/backgrounds.h"
 #include "d3d/device.h"
+#include "d3d/map_layers.h"
 #include "d3d/flats.h"
 #include "draw/draw_kinds.h"
 #include "draw/int_format.h"
@@ -650,6 +651,7 @@ void InstallDrawKinds3D(bool usable, int32_t mode3D) {
     t[39] = DrawImageKeyed;
   }
   InstallBackgroundKinds(mode3D);
+  InstallMapDrawers3D(mode3D);
   t[35] = DrawObjectRotZoomTranslucent;
   t[36] = DrawObjectRotZoomAdditive;
   t[41] = DrawObjectRotZoomModulate;
