@@ -28,9 +28,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*   6 */ CmdSetVarOfObject,
     /*   7 */ CmdGetVarOfObject,
     /*   8 */ CmdEnd,
-    /*   9 */ CmdNop,  // CmdRemoveObjects (objects)
-    /*  10 */ CmdNop,  // CmdStopObjects (objects)
-    /*  11 */ CmdNop,  // CmdStartObjects (objects)
+    /*   9 */ CmdRemoveObjects,  // CmdRemoveObjects (objects)
+    /*  10 */ CmdStopObjects,  // CmdStopObjects (objects)
+    /*  11 */ CmdStartObjects,  // CmdStartObjects (objects)
     /*  12 */ CmdClearScreenBlack,
     /*  13 */ CmdNop,  // CmdSoundPlay (audio)
     /*  14 */ CmdAdd,
@@ -43,8 +43,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  21 */ CmdNop,  // CmdInputMove4 (input movement)
     /*  22 */ CmdAnd,
     /*  23 */ CmdXor,
-    /*  24 */ CmdNop,  // CmdFindRemoved (objects)
-    /*  25 */ CmdNop,  // CmdFindStopped (objects)
+    /*  24 */ CmdFindRemoved,  // CmdFindRemoved (objects)
+    /*  25 */ CmdFindStopped,  // CmdFindStopped (objects)
     /*  26 */ CmdAddClamped,
     /*  27 */ CmdNop,
     /*  28 */ CmdNop,  // CmdApplyVelocity (motion)
@@ -53,7 +53,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  31 */ CmdNop,  // CmdStopOutsideMap (hit tests)
     /*  32 */ CmdSubtract,
     /*  33 */ CmdSubtractClamped,
-    /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
+    /*  34 */ CmdSpawnAtSelf3DAscending,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
     /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
     /*  37 */ CmdQuit,  // CmdQuit (system)
@@ -69,11 +69,11 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  47 */ CmdAddRandom,
     /*  48 */ CmdNop,  // CmdSetMotion256 (motion)
     /*  49 */ CmdNop,  // CmdThrust256 (motion)
-    /*  50 */ CmdNop,  // CmdFindNearestExcept (objects)
+    /*  50 */ CmdFindNearestExcept,  // CmdFindNearestExcept (objects)
     /*  51 */ CmdNop,  // CmdInputMove8 (input movement)
     /*  52 */ CmdNop,  // CmdMapSetTileLinear (tile maps)
     /*  53 */ CmdNop,  // CmdContactRange (hit tests)
-    /*  54 */ CmdNop,  // CmdSetAnimationSet (objects)
+    /*  54 */ CmdSetAnimationSet,  // CmdSetAnimationSet (objects)
     /*  55 */ CmdNop,  // CmdAngleToObject256 (motion)
     /*  56 */ CmdNop,  // CmdMoveInDirection128 (motion)
     /*  57 */ CmdNop,  // CmdThrust128 (motion)
@@ -96,19 +96,19 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  74 */ CmdSetVarOfObjectVar,
     /*  75 */ CmdNop,  // CmdBounceOffObjects (hit tests)
     /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
-    /*  77 */ CmdNop,  // CmdSpawnAtOffsetAscending (objects)
-    /*  78 */ CmdNop,  // CmdPauseObject (objects)
-    /*  79 */ CmdNop,  // CmdResumeObject (objects)
+    /*  77 */ CmdSpawnAtOffsetAscending,  // CmdSpawnAtOffsetAscending (objects)
+    /*  78 */ CmdPauseObject,  // CmdPauseObject (objects)
+    /*  79 */ CmdResumeObject,  // CmdResumeObject (objects)
     /*  80 */ CmdNop,  // CmdAnimStepForwardWrap (motion)
     /*  81 */ CmdNop,  // CmdAnimStepForwardHold (motion)
-    /*  82 */ CmdNop,  // CmdStopActiveObjects (objects)
+    /*  82 */ CmdStopActiveObjects,  // CmdStopActiveObjects (objects)
     /*  83 */ CmdNop,  // CmdInputAccelX (input movement)
     /*  84 */ CmdNop,  // CmdMoveToMouse (motion)
     /*  85 */ CmdNop,  // CmdApplyMotion (motion)
     /*  86 */ CmdNop,  // CmdInputMove8WithAnimation (input movement)
-    /*  87 */ CmdNop,  // CmdSpawnAtSelf3DDescending (objects)
-    /*  88 */ CmdNop,  // CmdSpawnAtOffsetDescending (objects)
-    /*  89 */ CmdNop,  // CmdCountActive (objects)
+    /*  87 */ CmdSpawnAtSelf3DDescending,  // CmdSpawnAtSelf3DDescending (objects)
+    /*  88 */ CmdSpawnAtOffsetDescending,  // CmdSpawnAtOffsetDescending (objects)
+    /*  89 */ CmdCountActive,  // CmdCountActive (objects)
     /*  90 */ CmdNop,  // CmdMovePolar256 (motion)
     /*  91 */ CmdNop,  // CmdHitPushSelf (hit tests)
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
@@ -131,18 +131,18 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 109 */ CmdClampMagnitude,
     /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
     /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
-    /* 112 */ CmdNop,  // CmdSetDisplayScale (objects)
+    /* 112 */ CmdSetDisplayScale,  // CmdSetDisplayScale (objects)
     /* 113 */ CmdNop,  // CmdThrust256Damped (motion)
     /* 114 */ CmdMulAdd,
     /* 115 */ CmdNop,  // CmdDirectionOfVelocity32 (motion)
-    /* 116 */ CmdNop,  // CmdFindNearest (objects)
+    /* 116 */ CmdFindNearest,  // CmdFindNearest (objects)
     /* 117 */ CmdNop,  // CmdBounceInsideObjects (hit tests)
     /* 118 */ CmdNop,  // CmdEmitAtVarXY (particles)
     /* 119 */ CmdNop,  // CmdEmitAtVar (particles)
-    /* 120 */ CmdNop,  // CmdPlaceAtParentInit (objects)
-    /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
-    /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
-    /* 123 */ CmdNop,  // CmdSpawnFan (objects)
+    /* 120 */ CmdPlaceAtParentInit,  // CmdPlaceAtParentInit (objects)
+    /* 121 */ CmdGetParentVelocity,  // CmdGetParentVelocity (objects)
+    /* 122 */ CmdAddParentVelocity,  // CmdAddParentVelocity (objects)
+    /* 123 */ CmdSpawnFan,  // CmdSpawnFan (objects)
     /* 124 */ CmdNop,  // CmdMidiPlay (audio)
     /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
     /* 126 */ CmdJumpIfInRangeConst,
@@ -163,7 +163,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
-    /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
+    /* 144 */ CmdSpawnAtSelf,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdClearScreen,
     /* 146 */ CmdNop,  // CmdKeyMove4 (input movement)
     /* 147 */ CmdNop,  // CmdJoy1Move4 (input movement)
@@ -198,9 +198,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
     /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)
     /* 178 */ CmdNop,  // CmdStopOutsideArea (hit tests)
-    /* 179 */ CmdNop,  // CmdAnimationTick (objects)
-    /* 180 */ CmdNop,  // CmdStartChildrenAscending (objects)
-    /* 181 */ CmdNop,  // CmdStartChildrenDescending (objects)
+    /* 179 */ CmdAnimationTick,  // CmdAnimationTick (objects)
+    /* 180 */ CmdStartChildrenAscending,  // CmdStartChildrenAscending (objects)
+    /* 181 */ CmdStartChildrenDescending,  // CmdStartChildrenDescending (objects)
     /* 182 */ CmdLoadObjectFromSlot,  // CmdLoadObjectFromSlot (save slots and data tables)
     /* 183 */ CmdSaveObjectToSlot,  // CmdSaveObjectToSlot (save slots and data tables)
     /* 184 */ CmdWriteTableCell,  // CmdWriteTableCell (save slots and data tables)
@@ -216,12 +216,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
-    /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
+    /* 197 */ CmdSetSourceRect,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
     /* 199 */ CmdNop,  // CmdAudioSeek (audio)
     /* 200 */ CmdNop,  // CmdAudioRate (audio)
-    /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
-    /* 202 */ CmdNop,  // CmdFollowParent (objects)
+    /* 201 */ CmdZoomFromDepth,  // CmdZoomFromDepth (objects)
+    /* 202 */ CmdFollowParent,  // CmdFollowParent (objects)
     /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
@@ -250,14 +250,14 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 228 */ CmdNop,  // CmdMapSlopeFloorEdge (tile maps)
     /* 229 */ CmdNop,  // CmdMapSlopeCeilingEdge (tile maps)
     /* 230 */ CmdNop,
-    /* 231 */ CmdNop,  // CmdPlaceAtParentVar (objects)
-    /* 232 */ CmdNop,  // CmdCopyParentState (objects)
+    /* 231 */ CmdPlaceAtParentVar,  // CmdPlaceAtParentVar (objects)
+    /* 232 */ CmdCopyParentState,  // CmdCopyParentState (objects)
     /* 233 */ CmdIfStopped,
     /* 234 */ CmdIfRemoved,
     /* 235 */ CmdNop,
-    /* 236 */ CmdNop,  // CmdShowOnParentFrame (objects)
-    /* 237 */ CmdNop,  // CmdSetTextChar (objects)
-    /* 238 */ CmdNop,  // CmdSetAnimation (objects)
+    /* 236 */ CmdShowOnParentFrame,  // CmdShowOnParentFrame (objects)
+    /* 237 */ CmdSetTextChar,  // CmdSetTextChar (objects)
+    /* 238 */ CmdSetAnimation,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
     /* 241 */ CmdDrawBlendLine,
@@ -276,15 +276,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 254 */ CmdNop,  // CmdParticleHitGroupCircle (particles)
     /* 255 */ CmdNop,  // CmdParticleHitBox (particles)
     /* 256 */ CmdNop,  // CmdParticleHitCircle (particles)
-    /* 257 */ CmdNop,  // CmdPathStep (path)
+    /* 257 */ CmdPathStep,  // CmdPathStep (path)
     /* 258 */ CmdNop,  // CmdRideObject (motion)
     /* 259 */ CmdNop,  // CmdBallCollision (hit tests)
     /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
     /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
-    /* 264 */ CmdNop,  // CmdPauseRange (objects)
-    /* 265 */ CmdNop,  // CmdResumeRange (objects)
+    /* 264 */ CmdPauseRange,  // CmdPauseRange (objects)
+    /* 265 */ CmdResumeRange,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
     /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)

@@ -14,6 +14,9 @@ void RunYSortedLayerObject(int32_t) {}
 void RunEmitterObject(int32_t) {}
 void RunPausedEmitterObject(int32_t) {}
 
+// One emission of an emitter (the path follower's fire-emitter point).
+void EmitterEmit(int32_t) {}
+
 // Point texture filtering before an object is drawn, once 3D exists.
 void SelectPointFilteringForObjectDraw() {}
 
