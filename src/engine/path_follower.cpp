@@ -134,10 +134,13 @@ void CurveStep(ObjectRecord& r, const ObjectRecord& path, int32_t c) {
     const int16_t op = path.pathPoint(k).op;
     return op == kOpEnd || op == kOpJump;
   };
-  // The run is the stretch of points between jump points.
-  int32_t runFirst = c;
-  while (runFirst >= 0 && path.pathPoint(runFirst).op != kOpJump) --runFirst;
-  ++runFirst;
+  // The run is the stretch of points between jump points; its first point
+  // is the one after the nearest jump point at or before c, or point 0.
+  auto runFirst = [&] {
+    int32_t k = c;
+    while (k >= 0 && path.pathPoint(k).op != kOpJump) --k;
+    return k + 1;
+  };
 
   // Control points.  The two ends of the segment are judged apart: the
   // start may take the run's last point as p0, the end the run's first
@@ -153,15 +156,15 @@ void CurveStep(ObjectRecord& r, const ObjectRecord& path, int32_t c) {
   int32_t i2, i3;
   enum { kEndInside, kEndNextIsLast, kEndAfterIsLast } end = kEndInside;
   if (breaks(c + 1)) {
-    i2 = runFirst;
+    i2 = runFirst();
     // The point after the run's first one; a run starting on point 119 has
     // none, and its first point serves again.
-    i3 = IsPointIndex(runFirst + 1) ? runFirst + 1 : runFirst;
+    i3 = IsPointIndex(i2 + 1) ? i2 + 1 : i2;
     end = kEndNextIsLast;
   } else {
     i2 = c + 1;
     if (breaks(c + 2)) {
-      i3 = runFirst;
+      i3 = runFirst();
       end = kEndAfterIsLast;
     } else {
       i3 = c + 2;
@@ -216,8 +219,9 @@ void PathFollowStep(int32_t index) {
   if (wait != 0) return;
 
   // Direction towards the point that is the target at the start of the
-  // (last restarted) step.
-  float dx = 0.0f, dy = 0.0f, d = 0.0f;
+  // (last restarted) step; on a curve point only its distance on arrival
+  // is needed.
+  float dx = 0.0f, dy = 0.0f;
   for (int restarts = 0;; ++restarts) {
     if (restarts > kMaxRestartsPerStep) return;
     const int32_t c = r.cPtNPoi();
@@ -226,17 +230,14 @@ void PathFollowStep(int32_t index) {
     const PathPoint next = path.pathPoint(n);
     dx = PointX(r, next) - r.cXnpos();
     dy = PointY(r, next) - r.cYnpos();
-    const float dd = dx * dx + dy * dy;
-    d = std::sqrt(dd);
-
-    const bool arrived = current.op == kOpCurve ? r.cPtNSpd() >= 1.0f : r.cPtNSpd() * r.cPtNSpd() >= dd;
-    if (!arrived) break;
     if (current.op == kOpCurve) {
+      if (!(r.cPtNSpd() >= 1.0f)) break;
       // A curve never ends on an end point: it goes on at point 0, whose
       // operation then runs (a curve point there restarts the parameter).
-      r.set_cPtNSpd(d);
+      r.set_cPtNSpd(std::sqrt(dx * dx + dy * dy));
       r.set_cPtNPoi(static_cast<int16_t>(next.op == kOpEnd ? 0 : n));
     } else {
+      if (!(r.cPtNSpd() * r.cPtNSpd() >= dx * dx + dy * dy)) break;
       r.set_cPtNPoi(static_cast<int16_t>(n));
       r.set_cXnpos(PointX(r, next));
       r.set_cYnpos(PointY(r, next));
@@ -258,6 +259,7 @@ void PathFollowStep(int32_t index) {
     }
   }
 
+  const float d = std::sqrt(dx * dx + dy * dy);
   if (d == 0.0f) return;
   const float speed = r.cPtNSpd();
   r.set_cXnpos(r.cXnpos() + speed * dx / d);
