@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scene 1 and scene 2 take turns on a timer (600 frames each, about ten
+// Scenes 1, 2 and 3 take turns on a timer (600 frames each, about ten
 // seconds, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "demo_art.h"
+#include "demo_objects.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
@@ -640,8 +641,10 @@ int main(int argc, char** argv) {
     for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
     entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
   }
-  const bool ok = WriteImages(dir) && hv::test::WriteSceneFile(dir + "scene.scn", entries) &&
-                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 1);
+  const bool ok = WriteImages(dir) && WriteScene(dir + "scene1.evt", one, options, 2) &&
+                  WriteScene(dir + "scene2.evt", two, options, 3) &&
+                  WriteObjectsScene(dir, 3, 1, options.sceneFrames, options.quitAfterFrames, entries) &&
+                  hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());
     return 1;

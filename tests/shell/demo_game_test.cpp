@@ -76,20 +76,25 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 }
 
 // With one image missing from each scene, the player's reports show the
-// scene timer at work: scene 1 loads, then scene 2, then scene 1 again.
+// scene timer at work: scene 1 loads, then scene 2, then scene 3, then
+// scene 1 again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "150"});
-  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scene 1 only
+  Write({"--scene-frames", "60", "--quit-after-frames", "200"});
+  ASSERT_TRUE(fs::remove(dir_.file("night.png")));  // drawn in scene 1 only
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
+  ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
-  const std::string gem = "BMPファイルを読み込めません。:gem.bmp", flare = "BMPファイルを読み込めません。:flare.png";
-  const size_t firstGem = r.err.find(gem), firstFlare = r.err.find(flare);
-  ASSERT_NE(firstGem, std::string::npos) << r.err;
+  const std::string night = "BMPファイルを読み込めません。:night.png", flare = "BMPファイルを読み込めません。:flare.png",
+                    sheet = "BMPファイルを読み込めません。:sheet.bmp";
+  const size_t firstNight = r.err.find(night), firstFlare = r.err.find(flare), firstSheet = r.err.find(sheet);
+  ASSERT_NE(firstNight, std::string::npos) << r.err;
   ASSERT_NE(firstFlare, std::string::npos) << r.err;
-  EXPECT_LT(firstGem, firstFlare) << r.err;
-  EXPECT_NE(r.err.find(gem, firstFlare), std::string::npos) << r.err;
+  ASSERT_NE(firstSheet, std::string::npos) << r.err;
+  EXPECT_LT(firstNight, firstFlare) << r.err;
+  EXPECT_LT(firstFlare, firstSheet) << r.err;
+  EXPECT_NE(r.err.find(night, firstSheet), std::string::npos) << r.err;
 }
 
 // The game as `scripts/run` plays it has no quit command: it runs until the
@@ -108,7 +113,7 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
