@@ -2,12 +2,16 @@
 // lines, box outlines, filled boxes, ellipse outlines and additive lines
 // between points held in variables, relative to the running object, inside
 // the clip (narrowed to the object's draw rectangle when its dDwType is set).
+#include <algorithm>
+
 #include "commands/handlers.h"
 #include "commands/operands.h"
 #include "draw/blit.h"
 #include "draw/clip.h"
 #include "draw/pixel_format.h"
 #include "draw/primitives.h"
+#include "draw/screen.h"
+#include "engine/interpreter.h"
 #include "shell/runtime_options.h"
 
 namespace hv {
@@ -39,6 +43,18 @@ Points BeginDrawing(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4)
 
 bool Color32() { return g_options.color32 != 0; }
 
+// The work of drawing inside the clip: lines and outlines visit at most its
+// width plus height in pixels, fills its area, clears the whole surface.
+int64_t ClipSpan() {
+  return std::max<int64_t>(0, int64_t{ClipRect.right} - ClipRect.left) +
+         std::max<int64_t>(0, int64_t{ClipRect.bottom} - ClipRect.top);
+}
+int64_t ClipArea() {
+  return std::max<int64_t>(0, int64_t{ClipRect.right} - ClipRect.left) *
+         std::max<int64_t>(0, int64_t{ClipRect.bottom} - ClipRect.top);
+}
+void ChargeScreenClear() { ChargeWork(WorkForPixels(int64_t{g_screen.surfaceWidth} * g_screen.surfaceHeight)); }
+
 // Locks the back buffer for the screen's depth, runs draw(32-bit?) and
 // unlocks; the clip goes back to the scene area in every case.
 template <typename Draw>
@@ -58,11 +74,15 @@ uint32_t LevelShift(uint32_t max, uint16_t shift, uint16_t shift5) { return max 
 }  // namespace
 
 // 12: the back buffer filled black.
-void CmdClearScreenBlack(int32_t, int32_t, int32_t, int32_t, int32_t) { elDraw::ClearScreenBlack(); }
+void CmdClearScreenBlack(int32_t, int32_t, int32_t, int32_t, int32_t) {
+  ChargeScreenClear();
+  elDraw::ClearScreenBlack();
+}
 
 // 145: the game area filled with the colour of 5-bit levels int(c / 255 x 31)
 // of the constants a1, a2, a3; all three 0 or less clears to white.
 void CmdClearScreen(int32_t, int32_t a1, int32_t a2, int32_t a3, int32_t) {
+  ChargeScreenClear();
   if (a1 <= 0 && a2 <= 0 && a3 <= 0) {
     elDraw::ClearScreenWhite();
     return;
@@ -85,6 +105,7 @@ void CmdSetDrawColor(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 // 219: line from (x1, y1) to (x2, y2) in the draw colour.
 void CmdDrawLine(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const Points p = BeginDrawing(obj, a1, a2, a3, a4);
+  ChargeWork(ClipSpan() / 2);
   DrawLocked([&](bool wide) {
     (wide ? elDraw::DrawLine32 : elDraw::DrawLine16)(g_drawColor, p.x1, p.y1, p.x2, p.y2);
   });
@@ -93,6 +114,7 @@ void CmdDrawLine(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 // 220: box outline, the four sides as lines.
 void CmdDrawBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const Points p = BeginDrawing(obj, a1, a2, a3, a4);
+  ChargeWork(2 * ClipSpan());
   DrawLocked([&](bool wide) {
     const auto line = wide ? elDraw::DrawLine32 : elDraw::DrawLine16;
     line(g_drawColor, p.x1, p.y1, p.x2, p.y1);
@@ -105,6 +127,7 @@ void CmdDrawBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 // 221: filled box, both corners inclusive; a fill needs no lock.
 void CmdFillBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const Points p = BeginDrawing(obj, a1, a2, a3, a4);
+  ChargeWork(WorkForPixels(ClipArea()));
   elDraw::FillRectColor(p.x1, p.x2, p.y1, p.y2);
   elDraw::SetSceneAreaClip();
 }
@@ -112,12 +135,15 @@ void CmdFillBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
 // 222: ellipse outline inside the box.
 void CmdDrawEllipse(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const Points p = BeginDrawing(obj, a1, a2, a3, a4);
+  // A few searches of the octant walk per column and row of the clip.
+  ChargeWork(ClipSpan() * 64);
   DrawLocked([&](bool wide) { (wide ? elDraw::DrawEllipse32 : elDraw::DrawEllipse16)(p.x1, p.x2, p.y1, p.y2); });
 }
 
 // 241: line whose pixels get the draw colour added with saturation.
 void CmdDrawBlendLine(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   const Points p = BeginDrawing(obj, a1, a2, a3, a4);
+  ChargeWork(ClipSpan() / 2);
   DrawLocked([&](bool wide) {
     (wide ? elDraw::DrawAddLine32 : elDraw::DrawAddLine16)(p.x1, p.y1, p.x2, p.y2, g_drawColor);
   });

@@ -4,6 +4,7 @@
 // false target when it is not 0.
 #include "commands/handlers.h"
 #include "commands/operands.h"
+#include "engine/interpreter.h"
 #include "platform/input.h"
 #include "shell/input_state.h"
 #include "shell/pad_record.h"
@@ -77,6 +78,7 @@ void CmdScanKeys(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   SetVar(obj, a1, 0);
   const int32_t first = (a2 >= 1 && a2 <= kLastKey) ? a2 : 1;
   const int32_t last = (a3 == 0 || a3 < first || a3 > kLastKey) ? kLastKey : a3;
+  ChargeWork(2 * (last - first + 1));  // a look at each key's state
   int32_t count = 0, highest = 0;
   for (int32_t k = first; k <= last; ++k) {
     if (!platform::IsVirtualKeyDown(k)) continue;

@@ -9,6 +9,7 @@
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
+#include "engine/interpreter.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
@@ -132,6 +133,7 @@ void CmdRandomSeed(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 // Year, month, day, hour, minute, second, millisecond and weekday into eight
 // variables from a1 on.
 void CmdGetLocalTime(int32_t obj, int32_t a1, int32_t, int32_t, int32_t) {
+  ChargeWork(16);  // the system's clock and time zone
   const LocalTime t = g_localTimeSource();
   const int32_t values[8] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond, t.weekday};
   ObjectRecord& rec = RunningRecord(obj);

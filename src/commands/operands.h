@@ -45,9 +45,11 @@ inline double OpValue(ObjectRecord& r, int32_t v, int32_t c) {
   return v != 0 ? static_cast<double>(Var(r, v)) : c * 0.01;
 }
 inline double OpValue(int32_t obj, int32_t v, int32_t c) { return OpValue(RunningRecord(obj), v, c); }
-// The same with the single-precision 0.01 that some commands use.
+// The same with the single-precision 0.01 that some commands use: the
+// constant times that value, the product rounded to a float.
 inline double OpValueF(ObjectRecord& r, int32_t v, int32_t c) {
-  return v != 0 ? static_cast<double>(Var(r, v)) : static_cast<double>(static_cast<float>(c) * 0.01f);
+  return v != 0 ? static_cast<double>(Var(r, v))
+                : static_cast<double>(static_cast<float>(static_cast<double>(c) * static_cast<double>(0.01f)));
 }
 inline double OpValueF(int32_t obj, int32_t v, int32_t c) { return OpValueF(RunningRecord(obj), v, c); }
 // "c or var(v)": int(var(v)) when v != 0, else c unscaled.

@@ -10,6 +10,7 @@
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
+#include "engine/interpreter.h"
 #include "gamedata/save_file.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
@@ -22,29 +23,6 @@ namespace {
 int32_t SlotOperand(int32_t obj, int32_t a1, int32_t a2) { return OpInt(obj, a2, a1); }
 
 std::string SlotPath(int32_t slot) { return SaveFilePath(SlotFileName(slot)); }
-
-enum class FileRead { missing, failed, ok };
-
-// Reads at most n bytes of a file from offset on; out holds what was read.
-FileRead ReadFileRange(const std::string& path, size_t offset, size_t n, std::vector<uint8_t>& out) {
-  out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return FileRead::missing;
-  bool ok = offset == 0 || std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
-  uint8_t buf[65536];
-  while (ok && out.size() < n) {
-    const size_t got = std::fread(buf, 1, std::min(sizeof buf, n - out.size()), f);
-    out.insert(out.end(), buf, buf + got);
-    if (got == 0) break;
-  }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
-  return ok ? FileRead::ok : FileRead::failed;
-}
-
-bool ReadFilePrefix(const std::string& path, size_t n, std::vector<uint8_t>& out) {
-  return ReadFileRange(path, 0, n, out) == FileRead::ok && out.size() == n;
-}
 
 int32_t ReadI32(const std::vector<uint8_t>& bytes, size_t offset) {
   int32_t v;
@@ -86,6 +64,7 @@ void CmdSaveSlot(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 void CmdLoadSlot(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
   const int32_t slot = SlotOperand(obj, a1, a2);
   std::vector<uint8_t> head;
+  ChargeWork(kWorkFileRead);
   if (!ReadFilePrefix(SlotPath(slot), 4, head)) return;
   const int32_t scene = ReadI32(head, 0);
   if (scene <= 0) return;
@@ -98,6 +77,7 @@ void CmdLoadSlot(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 void CmdLoadGlobalFromSlot(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   SetRetVal(obj, 0);
   std::vector<uint8_t> head;
+  ChargeWork(kWorkFileRead);
   if (!ReadFilePrefix(SlotPath(SlotOperand(obj, a1, a2)), kGlobalsOnlyBytes, head)) return;
   SetRetVal(obj, ReadI32(head, 0));
   if (a3 != 0 && a4 >= 500 && a4 <= 599)
@@ -111,6 +91,7 @@ void CmdSaveGlobalToSlot(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_
   SetRetVal(obj, 0);
   const std::string path = SlotPath(SlotOperand(obj, a1, a2));
   std::vector<uint8_t> file;
+  ChargeWork(kWorkFileRead);
   switch (ReadFileRange(path, 0, SIZE_MAX, file)) {
     case FileRead::failed:
       return;
@@ -130,6 +111,8 @@ void CmdSaveGlobalToSlot(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_
     const int32_t v = TruncToInt(Var(obj, a4));
     std::memcpy(file.data() + kSaveGlobalsOffset + 4 * static_cast<size_t>(a3 - 500), &v, 4);
   }
+  ChargeWork(kWorkFileWrite + WorkForBytesRead(static_cast<int64_t>(file.size())) +
+             WorkForBytesWritten(static_cast<int64_t>(file.size())));
   if (!WriteFileAtomically(path, file)) return;
   SetRetVal(obj, 1);
 }
@@ -140,6 +123,7 @@ void CmdLoadObjectFromSlot(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int3
   if (!live || a4 < 0) return;
   const std::string path = SlotPath(SlotOperand(obj, a1, a2));
   std::vector<uint8_t> head, body;
+  ChargeWork(2 * kWorkFileRead);
   if (!ReadFilePrefix(path, kSaveRecordsOffset, head)) return;
   const int32_t scene = ReadI32(head, 0);
   const int32_t count = ReadI32(head, kSaveHeaderOffset);
@@ -167,11 +151,14 @@ void CmdSaveObjectToSlot(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_
   if (!live) return;
   const std::string path = SlotPath(SlotOperand(obj, a1, a2));
   std::vector<uint8_t> file;
+  ChargeWork(kWorkFileRead);
   if (ReadFileRange(path, 0, SIZE_MAX, file) != FileRead::ok) return;
   SaveLayout layout;
   if (!ParseSaveLayout(file, layout) || layout.scene <= 0) return;
   if (a3 >= 0 && a3 < layout.count)
     std::memcpy(file.data() + kSaveRecordsOffset + static_cast<size_t>(a3) * kRecordBytes, live, kRecordBytes);
+  ChargeWork(kWorkFileWrite + WorkForBytesRead(static_cast<int64_t>(file.size())) +
+             WorkForBytesWritten(static_cast<int64_t>(file.size())));
   if (!WriteFileAtomically(path, file)) return;
   SetRetVal(obj, 1);
 }
@@ -180,7 +167,10 @@ void CmdWriteTableCell(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t 
   WriteTableCell(obj, a1, a2, a3, a4);
 }
 
+// The result is reset before the index variable is read, so an index kept
+// in cRetVal itself reads 0.
 void CmdWriteTableCellVar(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
+  SetRetVal(obj, 0);
   WriteTableCell(obj, a1, TruncToInt(Var(obj, a2)), a3, a4);
 }
 

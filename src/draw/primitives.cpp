@@ -1,6 +1,7 @@
 #include "draw/primitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "draw/clip.h"
@@ -169,13 +170,85 @@ uint32_t AddColorSaturateT(uint32_t color, int32_t x, int32_t y) {
   return AddSaturated(g_pixelFormat, PixelAt<P>(x, y), Amounts(g_pixelFormat, color));
 }
 
-// Midpoint walk of one octant of a circle of the larger half axis, the other
-// half axis scaling the second coordinate; eight points per step.
+// The ellipse outline is a midpoint walk of one octant of a circle of
+// radius R (the larger half axis), the other half axis r scaling the second
+// coordinate: from X = R, E = R, k = 0, each step plots
+// (+-X, +-k*r/R) and (+-k, +-X*r/R) on the (major, minor) axes, then
+// E += 1 - 2k, and when E < 0: E += 2X - 2, X -= 1; k += 1, while k <= X.
+//
+// The walk keeps E = R^2 + 1 - (k-1)^2 - X(X-1), and X drops by at most one
+// a step, so X at step k is the largest X <= R with X(X-1) <= R^2 + 1 -
+// (k-1)^2.  That lets the walk jump straight to the steps whose points can
+// meet the clip instead of stepping through an octant of any size, with the
+// same pixels: every column of the major axis a step can reach is visited
+// once, every row of the minor axis once per column.
+struct EllipseWalk {
+  int64_t R, r;
+  int64_t steps = 0;  // the work done, for the tests that bound it
+
+  static uint64_t Isqrt(uint64_t v) {
+    uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+    while (s > 0 && s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
+    return s;
+  }
+  // X at step k (0 <= k <= R).
+  int64_t XAt(int64_t k) {
+    ++steps;
+    const uint64_t S = static_cast<uint64_t>(R) * static_cast<uint64_t>(R) + 1 -
+                       static_cast<uint64_t>(k - 1) * static_cast<uint64_t>(k - 1);
+    const uint64_t q = Isqrt(S);
+    const int64_t x = static_cast<int64_t>((q + 1) * q <= S ? q + 1 : q);
+    return std::min(x, R);
+  }
+  // The first step in [lo, hi] at which X is at most x (hi + 1 when none).
+  int64_t FirstStepAtOrBelow(int64_t x, int64_t lo, int64_t hi) {
+    while (lo <= hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (XAt(mid) <= x) hi = mid - 1;
+      else lo = mid + 1;
+    }
+    return lo;
+  }
+  // The last step plotted: the largest k with k <= X(k).
+  int64_t LastStep() {
+    int64_t lo = 0, hi = R;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo + 1) / 2;
+      if (mid <= XAt(mid)) lo = mid;
+      else hi = mid - 1;
+    }
+    return lo;
+  }
+};
+
+// Offsets d >= 0 from the centre c for which c + d or c - d lies in
+// [lo, hi): at most two ranges, as [first, last] pairs (empty when first >
+// last), cut to [0, limit].
+struct OffsetRanges {
+  int64_t first[2], last[2];
+};
+OffsetRanges VisibleOffsets(int64_t c, int64_t lo, int64_t hi, int64_t limit) {
+  OffsetRanges o{{std::max<int64_t>(0, lo - c), std::max<int64_t>(0, c - hi + 1)},
+                 {std::min<int64_t>(limit, hi - 1 - c), std::min<int64_t>(limit, c - lo)}};
+  // Merge overlapping ranges so no offset is visited twice.
+  if (o.first[0] <= o.last[0] && o.first[1] <= o.last[1] && o.first[1] <= o.last[0] + 1 &&
+      o.first[0] <= o.last[1] + 1) {
+    o.first[0] = std::min(o.first[0], o.first[1]);
+    o.last[0] = std::max(o.last[0], o.last[1]);
+    o.first[1] = 1, o.last[1] = 0;
+  }
+  return o;
+}
+
+int64_t g_lastEllipseSteps = 0;
+
 template <typename P>
 int DrawEllipseT(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
   const int64_t cx = (static_cast<int64_t>(x1) + x2) / 2, cy = (static_cast<int64_t>(y1) + y2) / 2;
   int64_t a = (x1 > x2 ? static_cast<int64_t>(x1) - x2 : static_cast<int64_t>(x2) - x1) / 2;
   int64_t b = (y1 > y2 ? static_cast<int64_t>(y1) - y2 : static_cast<int64_t>(y2) - y1) / 2;
+  g_lastEllipseSteps = 0;
   if (cx + a >= ClipRect.right) --a;
   if (a < 1) return 0;
   if (cy + b >= ClipRect.bottom) --b;
@@ -184,34 +257,55 @@ int DrawEllipseT(int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
   const platform::Rect c = LockedClip();
   if (cx + a < c.left || cx - a >= c.right || cy + b < c.top || cy - b >= c.bottom) return 1;
   const P pixel = static_cast<P>(ColorToPixel(g_pixelFormat, g_drawColor));
-  auto plot = [&](int64_t x, int64_t y) {
-    if (Inside(c, x, y)) PixelAt<P>(x, y) = pixel;
-  };
+  // Wide ellipses walk along x, tall ones (and circles) along y.
   const bool wide = a > b;
-  const int64_t R = wide ? a : b, r = wide ? b : a;
-  int64_t X = R, E = R, k = 0;
-  do {
-    const int64_t ks = k * r / R, Xs = X * r / R;
-    if (wide) {
-      plot(cx + X, cy + ks), plot(cx - X, cy + ks), plot(cx + X, cy - ks), plot(cx - X, cy - ks);
-      plot(cx + k, cy + Xs), plot(cx - k, cy + Xs), plot(cx + k, cy - Xs), plot(cx - k, cy - Xs);
-    } else {
-      plot(cx + Xs, cy + k), plot(cx - Xs, cy + k), plot(cx + Xs, cy - k), plot(cx - Xs, cy - k);
-      plot(cx + ks, cy + X), plot(cx - ks, cy + X), plot(cx + ks, cy - X), plot(cx - ks, cy - X);
+  const int64_t cu = wide ? cx : cy, cv = wide ? cy : cx;
+  const int64_t uLo = wide ? c.left : c.top, uHi = wide ? c.right : c.bottom;
+  const int64_t vLo = wide ? c.top : c.left, vHi = wide ? c.bottom : c.right;
+  // The four points (cu +- du, cv +- dv), each written when inside.
+  auto plot4 = [&](int64_t du, int64_t dv) {
+    for (const int64_t u : {cu + du, cu - du})
+      for (const int64_t v : {cv + dv, cv - dv}) {
+        const int64_t x = wide ? u : v, y = wide ? v : u;
+        if (Inside(c, x, y)) PixelAt<P>(x, y) = pixel;
+      }
+  };
+  EllipseWalk w{wide ? a : b, wide ? b : a};
+  const int64_t R = w.R, r = w.r;
+  const int64_t last = w.LastStep();
+  const int64_t lowestX = w.XAt(last);
+
+  // Points (+-k, +-X*r/R): one per step, over the steps whose k is visible.
+  const OffsetRanges ku = VisibleOffsets(cu, uLo, uHi, last);
+  for (int n = 0; n < 2; ++n)
+    for (int64_t k = ku.first[n]; k <= ku.last[n]; ++k) plot4(k, w.XAt(k) * r / R);
+
+  // Points (+-X, +-k*r/R): each visible X is held over a run of steps, and
+  // k*r/R (r <= R) takes every value from the run's first to its last.
+  const OffsetRanges xu = VisibleOffsets(cu, uLo, uHi, R);
+  for (int n = 0; n < 2; ++n) {
+    const int64_t xFirst = std::max(xu.first[n], lowestX);
+    for (int64_t X = xu.last[n]; X >= xFirst; --X) {
+      const int64_t k0 = X == R ? 0 : w.FirstStepAtOrBelow(X, 0, last);
+      const int64_t k1 = X == lowestX ? last : w.FirstStepAtOrBelow(X - 1, k0, last) - 1;
+      if (k0 > k1) continue;
+      const OffsetRanges vv = VisibleOffsets(cv, vLo, vHi, k1 * r / R);
+      for (int m = 0; m < 2; ++m)
+        for (int64_t dv = std::max(vv.first[m], k0 * r / R); dv <= vv.last[m]; ++dv) {
+          ++w.steps;
+          plot4(X, dv);
+        }
     }
-    E += 1 - 2 * k;
-    if (E < 0) {
-      E += 2 * X - 2;
-      --X;
-    }
-    ++k;
-  } while (k <= X);
+  }
+  g_lastEllipseSteps = w.steps;
   return 1;
 }
 
 }  // namespace
 
 namespace elDraw {
+
+int64_t LastEllipseWalkSteps() { return g_lastEllipseSteps; }
 
 int LockBackBuffer32() { return LockT<uint32_t>(); }
 int LockBackBuffer16() { return LockT<uint16_t>(); }

@@ -29,6 +29,9 @@ int FillRectColor(int32_t x1, int32_t x2, int32_t y1, int32_t y2);
 // below 1 (or nothing is locked), else 1.
 int DrawEllipse32(int32_t x1, int32_t x2, int32_t y1, int32_t y2);
 int DrawEllipse16(int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+// The steps the last ellipse took: it walks only what can meet the clip, so
+// this stays near the clip's size whatever the ellipse's.
+int64_t LastEllipseWalkSteps();
 
 // Line in the given colour; 1 (0 when nothing is locked).
 int DrawLine32(uint32_t color, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

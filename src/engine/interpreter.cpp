@@ -1,5 +1,7 @@
 #include "engine/interpreter.h"
 
+#include <algorithm>
+
 #include "commands/command_table.h"
 #include "engine/object_table.h"
 
@@ -12,6 +14,22 @@ int64_t g_commandsPerRun = kDefaultCommandsPerRun;
 // nested run cannot lift the cap of the one around it.
 static int64_t g_commandsLeft = kDefaultCommandsPerRun;
 static int32_t g_runDepth = 0;
+
+int64_t g_frameWorkPerFrame = kDefaultFrameWork;
+// This frame's budget, and what the outermost run in progress started with.
+static int64_t g_frameWorkLeft = kDefaultFrameWork;
+static int64_t g_runStartedWith = 0;
+
+void StartFrameWork() { g_frameWorkLeft = g_frameWorkPerFrame; }
+
+int64_t FrameWorkLeft() {
+  return g_runDepth > 0 ? g_frameWorkLeft - (g_runStartedWith - g_commandsLeft) : g_frameWorkLeft;
+}
+
+void ChargeWork(int64_t units) {
+  if (g_runDepth == 0 || units <= 0) return;
+  g_commandsLeft = units >= g_commandsLeft ? 0 : g_commandsLeft - units;
+}
 
 // The first command from `from` on whose id is not 0, or 50; ids are tested
 // four at a time while the rest of the program allows.
@@ -81,9 +99,17 @@ static void RunCommands(int32_t obj, int32_t program) {
 // Enters one level of runs and calls; false when the nesting cap is reached.
 static bool EnterRun() {
   if (g_runDepth >= kMaxCallDepth) return false;
-  if (g_runDepth == 0) g_commandsLeft = g_commandsPerRun;
+  if (g_runDepth == 0) {
+    g_commandsLeft = std::max<int64_t>(0, std::min(g_commandsPerRun, g_frameWorkLeft));
+    g_runStartedWith = g_commandsLeft;
+  }
   ++g_runDepth;
   return true;
+}
+
+// Leaves one level; the outermost run hands what it used to the frame.
+static void LeaveRun() {
+  if (--g_runDepth == 0) g_frameWorkLeft -= g_runStartedWith - g_commandsLeft;
 }
 
 void RunEventProgram(int32_t obj, int32_t program) {
@@ -91,7 +117,7 @@ void RunEventProgram(int32_t obj, int32_t program) {
   if (!self || !EnterRun()) return;
   self->set_programCounter(0);
   RunCommands(obj, program);
-  --g_runDepth;
+  LeaveRun();
 }
 
 void CallEventProgram(int32_t obj, int32_t program) {
@@ -103,7 +129,7 @@ void CallEventProgram(int32_t obj, int32_t program) {
   self->set_programCounter(0);
   RunCommands(obj, program);
   if (ObjectRecord* again = g_objects.at(obj)) again->set_programCounter(saved);
-  --g_runDepth;
+  LeaveRun();
 }
 
 }  // namespace hv

@@ -1,5 +1,7 @@
 #include "engine/object_pass.h"
 
+#include "engine/interpreter.h"
+
 #include <algorithm>
 
 #include "draw/draw_kinds.h"
@@ -122,6 +124,7 @@ static void CommitPosition(ObjectRecord& r) {
 }
 
 void ProcessObjectsFrame() {
+  StartFrameWork();
   // Pre-pass over the layer-member range, both ends taken once.
   {
     const int32_t n = g_objects.count();

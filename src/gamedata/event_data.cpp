@@ -76,7 +76,9 @@ bool DecodeEventData(std::span<const uint8_t> file, std::vector<uint8_t>& decode
   count = 0;
   ByteReader in(file);
   int32_t size = 0;
-  if (!in.i32(size) || size < kHeaderBytes) return false;
+  // The decoded size is bounded like any game file, so a few bytes of zero
+  // runs cannot claim gigabytes.
+  if (!in.i32(size) || size < kHeaderBytes || size > kMaxGameFileBytes) return false;
   if (!DecodeZeroRun(in.rest(), static_cast<size_t>(size), decoded)) return false;
   if (static_cast<int64_t>(decoded.size()) < kHeaderBytes) return false;
   const int32_t n = ReadInt(decoded, 0);
@@ -156,7 +158,9 @@ void LoadIncludeEvents() {
     }
     if (count <= 0) continue;  // copies nothing
     const int64_t tableCount = std::min<int64_t>(g_eventHeader.count, g_objects.count());
-    if (first < 0 || first + count > included || i + count > tableCount) {
+    // The source range must lie in the included file and its last record
+    // number within the table's count; the destination must fit the table.
+    if (first < 0 || first + count > included || first + count - 1 > tableCount || i + count > tableCount) {
       elSystem::ShowError(platform::Cp932ToUtf8(name).c_str(), "LoadIncludeEvents");
       elSystem::ShowError(kIncludeFailed, "LoadIncludeEvents");
       g_fatal = true;

@@ -93,17 +93,13 @@ int32_t RecordStep() {
 int32_t ReplayStep() {
   RecordingState& r = g_recording;
   if (r.position < 0 || r.position >= kRecordingEntries) return EndReplay();
-  // An entry with no frames left is used up.  Further entries of 0 or fewer
-  // frames hold nothing to replay either and are used up too, so that a
-  // count never runs below 0.
-  if (r.entries[r.position].frames <= 0) {
-    do {
-      if (++r.position >= kRecordingEntries) return EndReplay();
-    } while (r.entries[r.position].frames <= 0 && r.entries[r.position].mask != kRecordingEndMask);
-  }
+  // An entry with no frames left is used up: the next one is replayed in
+  // this frame whatever its count.  An entry of 0 or fewer frames is thus
+  // shown for one frame, and its count never runs on below 0.
+  if (r.entries[r.position].frames <= 0 && ++r.position >= kRecordingEntries) return EndReplay();
   RecordingEntry& e = r.entries[r.position];
   if (e.mask == kRecordingEndMask) return EndReplay();
-  --e.frames;
+  if (e.frames > 0) --e.frames;
   for (int k = 0; k < kReplayFlagCount; ++k)
     if (static_cast<uint32_t>(e.mask) & (1u << k)) g_replayFlags[k] = 1;
   for (int k = 0; k < kReplayCounters; ++k) {

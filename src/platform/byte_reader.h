@@ -94,8 +94,20 @@ class ByteWriter {
   std::vector<uint8_t> out_;
 };
 
-// Reads a whole file; false when it cannot be opened or read.
+// The largest game file read: far above any real one, so that a name from
+// game data that leads to something endless fails instead of filling memory.
+constexpr int64_t kMaxGameFileBytes = int64_t{256} << 20;
+
+// Every read of a game file opens without blocking and takes only regular
+// files of at most kMaxGameFileBytes; anything else fails like a file that
+// cannot be read.
+enum class FileRead { missing, failed, ok };
+// At most n bytes from offset on; out holds what was read (nothing unless ok).
+FileRead ReadFileRange(const std::string& path, size_t offset, size_t n, std::vector<uint8_t>& out);
+// A whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+// Exactly the first n bytes of a file; false when it holds fewer.
+bool ReadFilePrefix(const std::string& path, size_t n, std::vector<uint8_t>& out);
 
 // Writes a whole file through a temporary file renamed over the old one, so
 // that a failed write leaves the previous file intact.

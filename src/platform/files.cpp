@@ -1,25 +1,85 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "platform/byte_reader.h"
 
 namespace hv {
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+namespace {
+
+// Opens a game file for reading without blocking: names come from game
+// data, so a FIFO, a device or a directory must fail at once instead of
+// hanging the player or reading for ever.  Only regular files of at most
+// kMaxGameFileBytes are read.  -1 and missing = true when nothing by that
+// name can be opened; -1 and missing = false when it is not a file to read.
+int OpenGameFile(const std::string& path, int64_t& size, bool& missing) {
+  missing = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    missing = true;
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > kMaxGameFileBytes) {
+    ::close(fd);
+    return -1;
+  }
+  size = st.st_size;
+  return fd;
+}
+
+// Reads up to n bytes from fd at its position; false on a read error.
+bool ReadUpTo(int fd, size_t n, std::vector<uint8_t>& out) {
   uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  while (out.size() < n) {
+    const ssize_t got = ::read(fd, buf, std::min(sizeof buf, n - out.size()));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    out.insert(out.end(), buf, buf + got);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileRead ReadFileRange(const std::string& path, size_t offset, size_t n, std::vector<uint8_t>& out) {
+  out.clear();
+  int64_t size = 0;
+  bool missing = false;
+  const int fd = OpenGameFile(path, size, missing);
+  if (fd < 0) return missing ? FileRead::missing : FileRead::failed;
+  bool ok = offset == 0 || (offset <= static_cast<size_t>(INT64_MAX) &&
+                            ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset));
+  // A file that grows past the cap while it is read is refused too.
+  const size_t want = std::min<size_t>(n, static_cast<size_t>(kMaxGameFileBytes) + 1);
+  ok = ok && ReadUpTo(fd, want, out) && out.size() + offset <= static_cast<size_t>(kMaxGameFileBytes);
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok ? FileRead::ok : FileRead::failed;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  return ReadFileRange(path, 0, SIZE_MAX, out) == FileRead::ok;
+}
+
+bool ReadFilePrefix(const std::string& path, size_t n, std::vector<uint8_t>& out) {
+  return ReadFileRange(path, 0, n, out) == FileRead::ok && out.size() == n;
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  const std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  // One temporary name per target: a write cut short by a kill leaves at
+  // most this one file behind, and the next write of the target reuses it.
+  const std::string tmp = path + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

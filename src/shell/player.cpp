@@ -29,7 +29,8 @@ bool StartPlayer(int argc, const char* const* argv) {
 
   OptionOverrides overrides;
   ParseOptions(g_commandLine.optionsText, g_options, overrides);
-  LoadSceneFile(exeDir + "scene.scn");
+  // Game folders copied from discs that ignore case may spell it SCENE.SCN.
+  LoadSceneFile(platform::ResolveDataPath(exeDir, "scene.scn"));
 
   g_options.gameWidth = 640;
   g_options.gameHeight = 480;
@@ -87,7 +88,14 @@ void DispatchWindowEvent(const platform::WindowEvent& ev) {
       h.setInputActive(0);
       f.minimised = true;
       break;
-    case K::Restored: f.minimised = false; break;
+    case K::Restored:
+      // Shown again without having lost the focus (a window that is hidden
+      // and shown while its renderer is set up, under video drivers with no
+      // window manager to send focus events): it was never really away, so
+      // its input comes back.
+      if (f.minimised && f.active) h.setInputActive(1);
+      f.minimised = false;
+      break;
     case K::FocusGained:
       f.active = true;
       h.setInputActive(1);

@@ -76,6 +76,20 @@ TEST_F(MathsTest, OneValueFunctionsRoundTheirInputToSinglePrecision) {
   EXPECT_EQ(Obj().b(0), 3);
 }
 
+// The constant is multiplied by the single-precision 0.01 in full
+// precision and only the product is rounded to a float: beyond 2^24 the
+// constant itself has no exact float.
+TEST_F(MathsTest, LargeConstantsAreRoundedOnlyAfterTheMultiplication) {
+  for (int32_t a3 : {16777217, -16777219, 123456789, INT32_MAX}) {
+    const float x = static_cast<float>(static_cast<double>(a3) * static_cast<double>(0.01f));
+    Run(277, kF1, 0, a3);  // degrees from radians: every step of x shows
+    EXPECT_EQ(Get(kF1), static_cast<float>(x * 180 / std::numbers::pi)) << a3;
+  }
+  EXPECT_EQ(static_cast<float>(16777217.0 * static_cast<double>(0.01f)), 167772.171875f);
+  Run(277, kF1, 0, 16777217);
+  EXPECT_NE(Get(kF1), static_cast<float>(static_cast<double>(16777217.0f * 0.01f) * 180 / std::numbers::pi));
+}
+
 TEST_F(MathsTest, DomainErrorsStoreWhatTheFunctionsGive) {
   Run(279, kF1, 0, -100);
   EXPECT_TRUE(std::isnan(Get(kF1)));

@@ -97,6 +97,7 @@ TEST_F(DataTableTest, WritesReachTheCellThroughFollowingRecords) {
       {"table out of range", kWriteCell, 0x7FFFFFFF, 0x7FFFFFFF, 0, 100, 0, 0, -1, 0, 0},
       {"index from a variable", kWriteCellVar, 10, vB1, 0, 300, 257, 0, 11, 1, 3.0f},
       {"index truncated", kWriteCellVar, 10, vF0, 0, 50, 0, 256.9f, 11, 0, 0.5f},
+      {"index read from the result register after its reset", kWriteCellVar, 10, vRet, 0, 150, 0, 0, 10, 0, 1.5f},
   };
   for (const auto& c : cases) {
     DataTableTest::SetUp();

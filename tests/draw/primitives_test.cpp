@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -232,6 +234,105 @@ TEST_P(Primitives, EllipseTouchingTheClipsRightEdgeLosesAColumnOfHalfAxis) {
     EXPECT_EQ(hi, right == 20 ? 19 : 20);
     elDraw::UnlockBackBuffer();
   }
+}
+
+// The outline as the octant walk gives it, step by step, every point kept
+// when inside the clip: what the drawing must equal whatever it skips.
+Points ReferenceEllipse(int64_t x1, int64_t x2, int64_t y1, int64_t y2, const Rect& clip) {
+  const int64_t cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  int64_t a = std::llabs(x1 - x2) / 2, b = std::llabs(y1 - y2) / 2;
+  if (cx + a >= clip.right) --a;
+  if (cy + b >= clip.bottom) --b;
+  Points p;
+  if (a < 1 || b < 1) return p;
+  auto plot = [&](int64_t x, int64_t y) {
+    if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) p.insert({int(x), int(y)});
+  };
+  const bool wide = a > b;
+  const int64_t R = wide ? a : b, r = wide ? b : a;
+  int64_t X = R, E = R, k = 0;
+  do {
+    const int64_t ks = k * r / R, Xs = X * r / R;
+    for (int sx : {1, -1})
+      for (int sy : {1, -1}) {
+        if (wide) plot(cx + sx * X, cy + sy * ks), plot(cx + sx * k, cy + sy * Xs);
+        else plot(cx + sx * Xs, cy + sy * k), plot(cx + sx * ks, cy + sy * X);
+      }
+    E += 1 - 2 * k;
+    if (E < 0) E += 2 * X - 2, --X;
+    ++k;
+  } while (k <= X);
+  return p;
+}
+
+TEST_P(Primitives, EllipsesFarBeyondTheClipDrawTheWalksPixelsInside) {
+  const Twins t = For(GetParam());
+  const Rect clip{8, 6, 56, 42};
+  uint32_t seed = 777;
+  auto rnd = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  // Boxes near the clip, boxes much larger than it, and thin ones of either
+  // orientation, so every part of the octant meets the clip somewhere.
+  const int spans[][2] = {{40, 40}, {400, 400}, {3000, 60}, {60, 3000}, {5000, 5000}};
+  for (const auto& span : spans) {
+    int drawn = 0;  // cases with pixels inside the clip
+    for (int i = 0; i < 150; ++i) {
+      DrawEnv env(64, 48, GetParam());
+      ClipRect = clip;
+      g_drawColor = 0xFFFFFF;
+      ASSERT_EQ(t.lock(), 1);
+      // Half axes up to the span, the centre placed so that the outline
+      // passes near a point of the clip.
+      const int a = rnd(1, span[0]), b = rnd(1, span[1]);
+      const double angle = rnd(0, 6283) / 1000.0;
+      const int px = rnd(clip.left, clip.right - 1), py = rnd(clip.top, clip.bottom - 1);
+      const int cx = px - static_cast<int>(a * std::cos(angle)), cy = py - static_cast<int>(b * std::sin(angle));
+      const int x1 = cx - a, x2 = cx + a + rnd(0, 1), y1 = cy - b - rnd(0, 1), y2 = cy + b;
+      t.ellipse(x1, x2, y1, y2);
+      const Points want = ReferenceEllipse(x1, x2, y1, y2, clip);
+      EXPECT_EQ(Set(*env.back), want) << x1 << " " << x2 << " " << y1 << " " << y2;
+      drawn += !want.empty();
+      elDraw::UnlockBackBuffer();
+    }
+    EXPECT_GT(drawn, 100) << "span " << span[0] << " x " << span[1];
+  }
+}
+
+TEST_P(Primitives, HugeEllipsesWalkOnlyWhatCanMeetTheClip) {
+  const Twins t = For(GetParam());
+  struct Case {
+    int32_t x1, x2, y1, y2;
+  };
+  const Case cases[] = {
+      {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},  // the whole range
+      {INT32_MIN, INT32_MAX, 10, 30},                // a flat band through the clip
+      {-2000000000, 2000000060, -5, 90},
+      {20, 40, INT32_MIN, INT32_MAX},
+      {-1000000000, 1000000000, -999999990, 1000000010},  // an arc crossing a corner
+  };
+  for (const Case& c : cases) {
+    DrawEnv env(64, 48, GetParam());
+    g_drawColor = 0xFFFFFF;
+    ASSERT_EQ(t.lock(), 1);
+    t.ellipse(c.x1, c.x2, c.y1, c.y2);
+    // A few binary searches per column and row of the 64 x 48 clip.
+    EXPECT_LT(elDraw::LastEllipseWalkSteps(), 64 * 48 * 64) << c.x1 << " " << c.y1;
+    elDraw::UnlockBackBuffer();
+  }
+  // The flat band crosses the clip as two lines of pixels at its top and
+  // bottom edges, like the walk would draw them.
+  DrawEnv env(64, 48, GetParam());
+  g_drawColor = 0xFFFFFF;
+  ASSERT_EQ(t.lock(), 1);
+  t.ellipse(INT32_MIN, INT32_MAX, 10, 30);
+  const Points p = Set(*env.back);
+  for (int x = 0; x < 64; ++x) {
+    EXPECT_TRUE(p.count({x, 10})) << x;
+    EXPECT_TRUE(p.count({x, 30})) << x;
+  }
+  EXPECT_EQ(p.size(), 128u);
 }
 
 TEST_P(Primitives, PixelsHonourTheClipAndTheLeftNeighbourRule) {

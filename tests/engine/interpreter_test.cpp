@@ -103,6 +103,41 @@ TEST_F(Interpreter, SelfCallsStopAtTheDepthCap) {
   EXPECT_EQ(h.At(1).programCounter(), 50);
 }
 
+// Many objects that each loop for ever share one frame's budget: the first
+// ones run to their own cap, the rest of the frame's runs end at once, and
+// the next frame renews the budget.  Where a run stops follows from the
+// commands alone.
+TEST_F(Interpreter, TheFramesBudgetEndsEveryRunLeftOnceSpent) {
+  g_commandsPerRun = 1000;
+  g_frameWorkPerFrame = 2500;
+  std::vector<ObjectRecord> records = {test::Program({AddB(0, 100), Goto(0)})};
+  for (int k = 0; k < 5; ++k) records.push_back(Runner(0));
+  h.Load(records);
+  h.RunFrames(1);
+  const int32_t firstFrame[] = {500, 500, 250, 0, 0};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(h.At(1 + k).b(0), firstFrame[k]) << k;
+  EXPECT_EQ(FrameWorkLeft(), 0);
+  h.RunFrames(1);
+  const int32_t secondFrame[] = {1000, 1000, 500, 0, 0};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(h.At(1 + k).b(0), secondFrame[k]) << k;
+}
+
+// Commands that cost more than one charge their work to the run: a frame
+// runs only so many of them whatever the loop around them.
+TEST_F(Interpreter, CostlyCommandsSpendTheBudgetByTheirWork) {
+  g_commandsPerRun = 100 * kWorkPresent;
+  g_frameWorkPerFrame = 10 * kWorkPresent;
+  // b0 += 1, present, back to 0: about 1 + 1 + 1,000,000 units a pass.
+  h.Load({test::Program({AddB(0, 100), {142, 0, 0, 0, 0}, Goto(0)}), Runner(0), Runner(0)});
+  h.RunFrames(1);
+  EXPECT_EQ(h.At(1).b(0), 10);
+  EXPECT_EQ(h.At(2).b(0), 0);  // nothing left for the second object
+  // ChargeWork outside any run changes nothing.
+  StartFrameWork();
+  ChargeWork(kWorkPresent);
+  EXPECT_EQ(FrameWorkLeft(), 10 * kWorkPresent);
+}
+
 TEST_F(Interpreter, ACallRunsTheOtherProgramOnTheCallerAndReturns) {
   // Program 2 jumps within itself, ends early, and leaves the caller's
   // counter as it was.

@@ -5,6 +5,7 @@
 
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
+#include "platform/byte_reader.h"
 #include "shell/system.h"
 #include "support/event_writer.h"
 #include "support/message_capture.h"
@@ -182,6 +183,7 @@ TEST_F(EventDataFiles, BadFilesFailLikeUnopenableOnes) {
       {"S one short of the trailer", image(good, S - 1)},
       {"codes past S", pastS},
       {"codes ending before the trailer", test::EventFileImage(Bytes(good.begin(), good.end() - 1))},
+      {"S beyond the largest game file", image(good, static_cast<int32_t>(kMaxGameFileBytes + 1))},
   };
   for (const Case& c : cases) {
     dir_.write("bad.evt", c.file);
@@ -268,6 +270,33 @@ TEST_F(EventDataFiles, IncludeBounds) {
       EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"inc.evt", kIncludeFailed})) << c.what;
       EXPECT_EQ(g_objects.records[static_cast<size_t>(c.at)].kind(), kKindInclude) << c.what << ": nothing copied";
       EXPECT_EQ(g_objects.count(), 5) << c.what;
+    }
+  }
+}
+
+// The last source record must also lie within the including table's count,
+// whatever the destination: a 5-record table takes source records 0 to 5
+// of a longer file and no further.
+TEST_F(EventDataFiles, IncludeSourceRangeIsBoundedByTheTableCount) {
+  WriteMarked("inc.evt", 100, 10);  // M = 10
+  struct Case {
+    int32_t first;
+    bool accepted;
+  };
+  for (const Case c : {Case{5, true}, Case{6, false}, Case{9, false}}) {
+    std::vector<ObjectRecord> main;
+    for (int k = 0; k < 5; ++k) main.push_back(Marked(k));
+    main[2] = test::Include(c.first, 1, "inc.evt");
+    Write("main.evt", main);
+    boxes_.clear();
+    g_fatal = false;
+    Load("main.evt");
+    EXPECT_EQ(g_fatal, !c.accepted) << "first " << c.first;
+    if (c.accepted) {
+      EXPECT_EQ(Marks()[2], 100 + c.first);
+    } else {
+      EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"inc.evt", kIncludeFailed})) << "first " << c.first;
+      EXPECT_EQ(g_objects.records[2].kind(), kKindInclude);
     }
   }
 }

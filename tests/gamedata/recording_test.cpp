@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -168,23 +169,35 @@ TEST_F(RecordingTest, FileWithoutEndMarkerStopsAfterItsLastEntry) {
   EXPECT_EQ(f.left, 0);
 }
 
-// Entries of 0 or fewer frames hold nothing to replay: they are used up, and
-// no count runs on below 0.
-TEST_F(RecordingTest, EntriesWithoutFramesAreUsedUp) {
-  std::vector<uint8_t> b = Header(1, 6);
-  ByteWriter w;
-  for (int32_t v : {0, 0, 1, 0, 4, 2, 1, -3, 8, 1, 255, 0}) w.i32(v);
-  b.insert(b.end(), w.bytes().begin(), w.bytes().end());
-  WriteFile("record1.dat", b);
-  ASSERT_EQ(LoadRecording(1), 1);
-  const uint16_t expected[] = {4, 4, 8};
-  for (uint16_t m : expected) {
-    const Frame f = ReplayFrame();
-    EXPECT_EQ(f.ret, 1);
-    EXPECT_EQ(f.mask, m);
+// An entry whose frames are used up hands over to the next entry in the
+// same frame, and that entry is replayed once whatever its count: an entry
+// of 0 or fewer frames shows for one frame, and no count runs below 0.
+TEST_F(RecordingTest, EntriesWithoutFramesShowForOneFrame) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> entries;  // mask, frames pairs
+    std::vector<uint16_t> masks;   // what the replayed frames show
+  };
+  const Case cases[] = {
+      {"a 0-frame entry between others", {0, 2, 4, 0, 1, 2, 255, 0}, {0, 0, 4, 1, 1}},
+      {"0 and negative counts", {0, 0, 1, 0, 4, 2, 1, -3, 8, 1, 255, 0}, {1, 4, 4, 1, 8}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = Header(1, static_cast<int32_t>(c.entries.size() / 2));
+    ByteWriter w;
+    for (int32_t v : c.entries) w.i32(v);
+    b.insert(b.end(), w.bytes().begin(), w.bytes().end());
+    WriteFile("record1.dat", b);
+    ASSERT_EQ(LoadRecording(1), 1) << c.what;
+    for (uint16_t m : c.masks) {
+      const Frame f = ReplayFrame();
+      EXPECT_EQ(f.ret, 1) << c.what;
+      EXPECT_EQ(f.mask, m) << c.what;
+    }
+    EXPECT_EQ(ReplayFrame().ret, 0) << c.what;
+    for (size_t k = 1; k < c.entries.size(); k += 2)
+      EXPECT_EQ(g_recording.entries[k / 2].frames, std::min(c.entries[k], 0)) << c.what << " entry " << k / 2;
   }
-  EXPECT_EQ(ReplayFrame().ret, 0);
-  EXPECT_EQ(g_recording.entries[3].frames, -3);
 }
 
 TEST_F(RecordingTest, FullBufferRecordsNothingMoreAndSavesWhole) {

@@ -5,9 +5,12 @@
 
 #include "engine/variables.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "sdl_input_fixture.h"
 #include "shell/input_state.h"
 #include "shell/pad_record.h"
+#include "shell/player.h"
+#include "shell/run_state.h"
 
 namespace hv::test {
 namespace {
@@ -55,6 +58,58 @@ TEST_F(InputStateTest, KeysDriveTheirFlagsAndRightShiftDoesNot) {
   for (const auto& c : cases) EXPECT_EQ(var(c.variable), 0.0f);
   EXPECT_EQ(var(85), 0.0f);
   EXPECT_EQ(var(675), 0.0f);
+}
+
+// Window events through the real SDL queue into the shell's dispatch.
+void SendWindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = id;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  platform::WindowEvent ev;
+  while (platform::PollWindowEvent(ev)) DispatchWindowEvent(ev);
+}
+
+// A window hidden and shown again while it keeps the focus (as the renderer
+// set-up does under the dummy video driver) keeps its input; one that lost
+// the focus gets input back only with the focus.
+TEST_F(InputStateTest, AWindowHiddenAndShownAgainWithTheFocusKeepsItsInput) {
+  platform::WindowSpec spec;
+  spec.clientWidth = 64, spec.clientHeight = 48;
+  ASSERT_TRUE(platform::CreateGameWindow(spec));
+  StartInput();
+  g_frameLoop = FrameLoopState{};
+  platform::WindowEvent ev;
+  while (platform::PollWindowEvent(ev)) DispatchWindowEvent(ev);
+  SendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_TRUE(g_frameLoop.minimised);
+  PushKey(SDL_SCANCODE_UP, true);
+  Frame();
+  EXPECT_EQ(var(600), 0.0f);  // no input while hidden
+  PushKey(SDL_SCANCODE_UP, false);
+  Frame();
+  SendWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_FALSE(g_frameLoop.minimised);
+  PushKey(SDL_SCANCODE_UP, true);
+  Frame();
+  EXPECT_EQ(var(600), 1.0f);
+  PushKey(SDL_SCANCODE_UP, false);
+  Frame();
+
+  SendWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  SendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  SendWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  PushKey(SDL_SCANCODE_DOWN, true);
+  Frame();
+  EXPECT_EQ(var(602), 0.0f);
+  PushKey(SDL_SCANCODE_DOWN, false);
+  Frame();
+  SendWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushKey(SDL_SCANCODE_DOWN, true);
+  Frame();
+  EXPECT_EQ(var(602), 1.0f);
+  g_frameLoop = FrameLoopState{};
+  platform::DestroyGameWindow();
 }
 
 TEST_F(InputStateTest, PressAndReleaseInOneFrameEndsReleased) {

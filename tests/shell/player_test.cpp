@@ -61,6 +61,20 @@ class PlayerTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
+// A game folder copied from a disc that ignores case: the project file and
+// the event file it names are found whatever their case.
+TEST_F(PlayerTest, ProjectFileSpelledInCapitalsIsFound) {
+  ASSERT_TRUE(test::WriteSceneFile(dir_.file("SCENE.SCN"), {{0, 10200, "2"}, {1, 600, "one.evt"}}));
+  ASSERT_TRUE(test::WriteEventFile(dir_.file("ONE.EVT"),
+                                   test::MakeEventFile({test::Program({{kChangeScene, 5, 0, 0, 0}, {kEnd, 0, 0, 0, 0}}),
+                                                        Runner(0)})));
+  const RunResult r = RunGame(dir_.path(), {});
+  EXPECT_TRUE(r.exited) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  // The first scene ran: its program asked for scene 5, which the project lacks.
+  EXPECT_TRUE(Has(r, "シーン:#5 のイベントファイルの呼び出しに失敗しました。")) << r.output;
+}
+
 TEST_F(PlayerTest, ProgramsRunFrameByFrameAndPickTheNextScene) {
   // 30 frames of counting, then a scene change to g0 + 7 = 37, which the
   // project does not have: the player names the scene it could not load.

@@ -47,6 +47,7 @@ Harness::Harness() {
   g_frameSkip = false;
   g_frameSkipMode = 0;
   g_commandsPerRun = kDefaultCommandsPerRun;
+  g_frameWorkPerFrame = kDefaultFrameWork;
   now = 0;
   g_objectPassClock = FakeClock;
   ResetFrameSkipStamps();
