@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/interpreter.h"
 #include "engine/object_record.h"
 #include "engine/object_table.h"
 
@@ -30,19 +31,27 @@ inline ObjectRecord* ParentOf(int32_t obj, const ObjectRecord& self) {
 
 // Calls visit(index, record) for the records first..last that exist, in
 // ascending order, or from last down to first; visit returns false to end
-// the walk.  Indices outside the table are passed over.
+// the walk.  Indices outside the table are passed over.  Each record looked
+// at costs the running program one unit of the frame's work, so a loop of
+// walks over a large table cannot hold a frame.
 template <class Visit>
 void WalkRecords(int64_t first, int64_t last, bool descending, Visit&& visit) {
   if (!g_objects.loaded()) return;
   const int64_t lo = std::max<int64_t>(first, 0);
   const int64_t hi = std::min<int64_t>(last, g_objects.count());
+  int64_t visited = 0;
   if (descending) {
-    for (int64_t i = hi; i >= lo; --i)
-      if (!visit(static_cast<int32_t>(i), *g_objects.at(i))) return;
+    for (int64_t i = hi; i >= lo; --i) {
+      ++visited;
+      if (!visit(static_cast<int32_t>(i), *g_objects.at(i))) break;
+    }
   } else {
-    for (int64_t i = lo; i <= hi; ++i)
-      if (!visit(static_cast<int32_t>(i), *g_objects.at(i))) return;
+    for (int64_t i = lo; i <= hi; ++i) {
+      ++visited;
+      if (!visit(static_cast<int32_t>(i), *g_objects.at(i))) break;
+    }
   }
+  ChargeWork(visited);
 }
 
 // The next position of r moves `distance` hundredths of a pixel along

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "engine/interpreter.h"
 #include "engine/object_table.h"
 #include "support/harness.h"
 #include "support/records.h"
@@ -363,6 +364,21 @@ TEST_F(ObjectCommands, TextCharacters) {
   EXPECT_EQ(h.At(4).text()[1], 'z');
   for (int k = 1; k < 11; ++k) EXPECT_EQ(Self().text()[k], 0) << k;
   EXPECT_EQ(h.At(2).w[rf::text + 3], 0);  // the word after the text is untouched
+}
+
+// A program that walks a large table over and over spends the frame's work
+// by the records it looks at, not by its commands alone.
+TEST_F(ObjectCommands, RangeWalksChargeTheFramesWork) {
+  g_commandsPerRun = 1'000'000;
+  g_frameWorkPerFrame = 10'000;
+  std::vector<ObjectRecord> recs = {test::Program({{89, 0, 100000, 0, 0}, {14, kB0, 0, 100, 0}, {5, 0, 0, 0, 0}}),
+                                    test::ProgramObject(0)};
+  recs.resize(1000, test::PlainObject(kStateStopped));
+  h.Load(recs);
+  h.At(1).set_cScrCnt(1);
+  h.RunFrames(1);
+  // Each pass looks at 1001 records (the spare too) and runs 3 commands.
+  EXPECT_EQ(h.At(1).b(0), 10'000 / 1004);  // the walk that overspends ends the run
 }
 
 }  // namespace

@@ -324,6 +324,18 @@ TEST_F(PathFollower, CurveRunsStartAfterJumpPoints) {
   EXPECT_EQ(Y(), 50.0f - 25.0f + 12.5f);
 }
 
+// Command 257 takes one step for the object it runs on, whatever its
+// operands.
+TEST_F(PathFollower, PathCommandTakesOneStep) {
+  Use(test::Path(3.0f, 0, 0, false, {{1, 0, 0, 0}, {1, 0, 0, 40}}));
+  RunCommand(257, 1, 7, -1, 400, 9);
+  EXPECT_EQ(Y(), 53.0f);
+  RunCommand(257, 1, 0, 0, 0, 0);
+  EXPECT_EQ(Y(), 56.0f);
+  RunCommand(257, 99, 0, 0, 0, 0);  // no such object
+  EXPECT_EQ(Y(), 56.0f);
+}
+
 // Move modes 0, 1, 6 and 8 follow the path by themselves.
 TEST_F(PathFollower, MoveModesFollowThePath) {
   for (int mode : {0, 1, 6, 8}) {
