@@ -66,8 +66,9 @@ TEST_F(PathFollower, WaitPoints) {
       Step();
       xs.push_back(X());
     }
-    if (wait == 1) EXPECT_EQ(xs, (std::vector<float>{106, 108, 110})) << "a wait of 1 costs no frame";
-    if (wait == 3) EXPECT_EQ(xs, (std::vector<float>{104, 104, 106})) << "a wait of 3 stands for 2 frames";
+    // A wait of 1 costs no frame; a wait of 3 stands for 2 frames.
+    const std::vector<float> expected = wait == 1 ? std::vector<float>{106, 108, 110} : std::vector<float>{104, 104, 106};
+    EXPECT_EQ(xs, expected) << wait;
   }
 }
 
