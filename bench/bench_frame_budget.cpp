@@ -17,7 +17,7 @@
 #include "engine/interpreter.h"
 #include "engine/object_pass.h"
 #include "platform/surface.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 #include "support/save_writer.h"

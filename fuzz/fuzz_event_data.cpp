@@ -20,7 +20,7 @@
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
 #include "platform/message_box.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace {
 std::string g_dir;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "draw/draw_kinds.h"
 #include "engine/interpreter.h"
 #include "engine/move_modes.h"
@@ -14,7 +15,8 @@
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "shell/process_state.h"
+#include "core/runtime_options.h"
 
 namespace {
 
@@ -70,13 +72,8 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  FillVariableGetterTable();
-  FillVariableSetterTable();
-  FillCommandTable();
+  FillDispatchTables(/*color32=*/true);
   for (int32_t id : kOutsideCommands) CommandTable[id] = CmdNop;
-  FillMoveModeTable();
-  FillObjectKindTable();
-  elDraw::FillDrawKindTable32();
 }
 
 uint32_t g_now = 0;
@@ -87,16 +84,11 @@ uint32_t FakeClock() { return g_now; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Setup();
   Bytes b{data, size};
-  g_options = RuntimeOptions{};
+  ResetProcessState();
   g_commandsPerRun = 20000;
   g_objectPassClock = FakeClock;
   g_now = 0;
-  ResetFrameSkipStamps();
-  g_currentObject = 0;
-  g_halfAB = 0;
   g_frameSkipMode = b.u8() & 1;
-  SeedRandom(1);
-  for (auto& g : GlobalVariables) g = 0;
 
   const int32_t n = 1 + b.u8() % 24;
   g_objects.allocate(n);
@@ -135,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_eventHeader.mainPassCount = b.u8() & 1 ? n : Operand(b);
   g_eventHeader.layerFirst = b.u8() & 1 ? 0 : Operand(b);
   g_eventHeader.layerCount = b.u8() & 1 ? 0 : Operand(b);
-  g_options.viewOffsetX = static_cast<int8_t>(b.u8());
+  g_running.viewOffsetX = static_cast<int8_t>(b.u8());
 
   const int frames = 1 + b.u8() % 8;
   for (int f = 0; f < frames; ++f) {

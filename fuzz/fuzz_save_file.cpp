@@ -6,28 +6,9 @@
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
 #include "particles/emitter_arrays.h"
+#include "support/save_writer.h"
 
 namespace {
-
-struct Map {
-  int32_t header[8];
-  std::vector<uint8_t> cells;
-  int32_t flag;
-  std::vector<uint8_t> table;
-};
-std::vector<Map> g_maps;
-
-int32_t MapCount() { return static_cast<int32_t>(g_maps.size()); }
-bool MapAt(int32_t i, hv::SaveMapView& v) {
-  if (i < 0 || i >= MapCount()) return false;
-  Map& m = g_maps[static_cast<size_t>(i)];
-  std::memcpy(v.header, m.header, sizeof v.header);
-  v.cells = m.cells.data();
-  v.cellCount = m.cells.size();
-  v.attributeFlag = &m.flag;
-  v.attributes = m.table.data();
-  return true;
-}
 
 void SetUpScene() {
   using namespace hv;
@@ -45,10 +26,11 @@ void SetUpScene() {
   emitter(4, 3, 1, kKindEmitterRunning);
   g_eventHeader = EventDataHeader{6, 6, 0, 0, 0, 0};
   AllocEmitterArrays();
-  g_maps.assign(2, Map{});
+  std::vector<test::FakeMap>& maps = test::FakeMaps();
+  maps.assign(2, test::FakeMap{});
   const int32_t sizes[2][2] = {{2, 2}, {3, 1}};
   for (int k = 0; k < 2; ++k) {
-    Map& m = g_maps[static_cast<size_t>(k)];
+    test::FakeMap& m = maps[static_cast<size_t>(k)];
     std::memset(m.header, 0, sizeof m.header);
     m.header[0] = sizes[k][0];
     m.header[1] = sizes[k][1];
@@ -56,7 +38,7 @@ void SetUpScene() {
     m.flag = 0;
     m.table.assign(hv::kMapAttributeBytes, 0);
   }
-  g_saveMapHooks = SaveMapHooks{MapCount, MapAt};
+  test::InstallFakeMaps();
 }
 
 }  // namespace

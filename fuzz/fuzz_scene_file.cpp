@@ -6,8 +6,8 @@
 
 #include "gamedata/scene_file.h"
 #include "platform/message_box.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<hv::platform::ShownMessage> shown;

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "core/running_state.h"
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_loader.h"
 #include "gamedata/scene_unload.h"
 #include "platform/message_box.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hv::g_options.mode3D = settings & 1;
   hv::g_engine.usable3D = (settings >> 1) & 1;
   hv::g_engine.loadingLine = (settings >> 2) & 1;
-  hv::g_options.scene = settings >> 3;
+  hv::g_running.scene = settings >> 3;
   g_mapImage = static_cast<int8_t>(settings) / 8;
   hv::g_sceneLoader = hv::SceneLoaderState{};
 

@@ -7,7 +7,7 @@
 #include "draw/image_table.h"
 #include "engine/animation_set.h"
 #include "engine/cell_layout.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 
 namespace hv {
 

@@ -8,7 +8,7 @@
 
 #include "commands/handlers.h"
 #include "commands/operands.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/random.h"
 
 namespace hv {

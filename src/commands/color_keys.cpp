@@ -3,7 +3,7 @@
 #include "commands/handlers.h"
 #include "draw/blit.h"
 #include "draw/color_keys.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 
 namespace hv {
 

@@ -4,17 +4,6 @@
 
 namespace hv {
 
-void CmdNop(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-CommandHandler CommandTable[kCommandCount] = {};
-
-// Every entry holds CmdNop from program start, so the table never has an
-// empty slot, even before it is filled.
-[[maybe_unused]] static const bool s_tableStartsAsNops = [] {
-  for (auto& e : CommandTable) e = CmdNop;
-  return true;
-}();
-
 // Handlers by command id.  An entry written as CmdNop with a name in its
 // comment is a command not built yet: replace CmdNop by that name once its
 // family exists.

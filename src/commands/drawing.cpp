@@ -10,9 +10,9 @@
 #include "draw/clip.h"
 #include "draw/pixel_format.h"
 #include "draw/primitives.h"
+#include "core/runtime_options.h"
 #include "draw/screen.h"
 #include "engine/interpreter.h"
-#include "shell/runtime_options.h"
 
 namespace hv {
 

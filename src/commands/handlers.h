@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/object_init.h"
+
 namespace hv {
 
 #define HV_COMMAND(name) void name(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
@@ -126,7 +128,6 @@ HV_COMMAND(CmdIfNonZero)
 HV_COMMAND(CmdIfNotEqual)
 HV_COMMAND(CmdIfRemoved)
 HV_COMMAND(CmdIfStopped)
-HV_COMMAND(CmdInitObject)
 HV_COMMAND(CmdInputAccelX)
 HV_COMMAND(CmdInputMove4)
 HV_COMMAND(CmdInputMove8)

@@ -6,8 +6,8 @@
 #include "commands/operands.h"
 #include "engine/interpreter.h"
 #include "platform/input.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv {
 namespace {

@@ -2,6 +2,7 @@
 // sine and cosine in 256 and 4096 steps, scene change, quit, the random
 // seed and the local clock.
 #include "commands/maths.h"
+#include "core/running_state.h"
 
 #include <cmath>
 #include <ctime>
@@ -13,8 +14,8 @@
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -116,8 +117,8 @@ void CmdCos4096(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
 void CmdChangeScene(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
   const int32_t scene = OpInt(obj, a2, a1);
   if (scene <= 0) return;
-  g_options.scene = scene;
-  g_options.scenePending = true;
+  g_running.scene = scene;
+  g_running.scenePending = true;
 }
 
 // The next frame runs the orderly shutdown.

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "commands/handlers.h"
+#include "core/running_state.h"
 #include "commands/operands.h"
 #include "engine/interpreter.h"
 #include "gamedata/save_file.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {
@@ -68,8 +69,8 @@ void CmdLoadSlot(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
   if (!ReadFilePrefix(SlotPath(slot), 4, head)) return;
   const int32_t scene = ReadI32(head, 0);
   if (scene <= 0) return;
-  g_options.scene = scene;
-  g_options.scenePending = true;
+  g_running.scene = scene;
+  g_running.scenePending = true;
   g_loadRequest = true;
   g_saveSlot = slot;
 }

@@ -6,8 +6,8 @@
 #include "commands/object_ops.h"
 #include "commands/operands.h"
 #include "engine/angles.h"
-#include "engine/int_math.h"
-#include "shell/runtime_options.h"
+#include "core/int_math.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

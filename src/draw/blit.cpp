@@ -6,7 +6,7 @@
 #include "draw/image_table.h"
 #include "draw/pixel_format.h"
 #include "draw/screen.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -1,10 +1,11 @@
 #include "draw/clip.h"
+#include "core/running_state.h"
 
 #include <algorithm>
 
 #include "draw/screen.h"
 #include "engine/object_table.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
@@ -27,7 +28,7 @@ void SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 // Shifts a game rectangle by the view offsets and bounds it to the game and
 // surface sizes; then the 3D viewport follows.
 static void SetShiftedClip(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  const int64_t ox = g_options.viewOffsetX, oy = g_options.viewOffsetY;
+  const int64_t ox = g_running.viewOffsetX, oy = g_running.viewOffsetY;
   int64_t l = std::max<int64_t>(left + ox, 0), t = std::max<int64_t>(top + oy, 0);
   int64_t r = std::min<int64_t>(right + ox, g_options.gameWidth);
   int64_t b = std::min<int64_t>(bottom + oy, g_options.gameHeight);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/scene_resources.h"
 #include "platform/surface.h"
 
 namespace hv {
@@ -44,11 +45,7 @@ int ColorKeyToAlpha(int32_t textureSlot);
 int CopyAlphaMask(int32_t textureSlot, int32_t maskSlot);
 
 // One texture of the scene's texture list.
-struct SceneTexture {
-  int32_t slot = 0;        // 0 = none
-  int32_t keepsAlpha = 0;  // alpha came from the image or a mask
-  int32_t record = 0;      // index of the scene record it was loaded by
-};
+using SceneTexture = TextureEntry;
 
 // A scene's colour-key mode (0 black, 1 each image's top-left pixel, 2 the
 // colour r, g, b) applied to its image list (2 x k slots, 0 = not loaded),

@@ -1,22 +1,12 @@
-// The draw-kind table: 49 renderers indexed by an object's dDrawFn, each
-// drawing the object once onto the current drawing target.
+// The draw family's rows of the engine's draw-kind table (declared in
+// engine/dispatch_tables.h).
 #pragma once
 
 #include <cstdint>
 
+#include "engine/dispatch_tables.h"
+
 namespace hv {
-
-constexpr int kDrawKindCount = 49;
-
-using DrawKindRenderer = void (*)(int32_t obj);
-
-extern DrawKindRenderer DrawKindTable[kDrawKindCount];
-
-// Runs the renderer of draw kind k for object obj; kinds outside the table
-// draw nothing.
-inline void DrawObjectKind(int32_t k, int32_t obj) {
-  if (k >= 0 && k < kDrawKindCount && DrawKindTable[k]) DrawKindTable[k](obj);
-}
 
 // Whether the 3D device passed its start-up test; the table fillers read it.
 extern bool g_d3dUsable;
@@ -26,6 +16,8 @@ namespace elDraw {
 // renderers, with the 3D renderers where the 3D device is usable.
 void FillDrawKindTable32();
 void FillDrawKindTable16();
+// The draw family's one fill at game start: one of the two above.
+void FillDrawTables(bool color32);
 // Fills the table for one configuration: 3D usable, 3D mode (1 = the 3D
 // renderers replace the software ones), 32-bit or 16-bit pixels.
 void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32);

@@ -2,11 +2,10 @@
 
 #include "draw/glyph_text.h"
 #include "draw/object_draw.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
-DrawKindRenderer DrawKindTable[kDrawKindCount] = {};
 bool g_d3dUsable = false;
 
 namespace elDraw {
@@ -76,6 +75,10 @@ void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32) {
 
 void FillDrawKindTable32() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, true); }
 void FillDrawKindTable16() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, false); }
+void FillDrawTables(bool color32) {
+  if (color32) FillDrawKindTable32();
+  else FillDrawKindTable16();
+}
 
 }  // namespace elDraw
 }  // namespace hv

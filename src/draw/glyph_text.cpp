@@ -7,11 +7,12 @@
 #include "draw/int_format.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
-#include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
 
 namespace hv {
+
+int32_t g_systemFontSlot = 0;
 
 namespace {
 

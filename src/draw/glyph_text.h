@@ -13,6 +13,10 @@
 
 namespace hv {
 
+// The "SYSFONT" glyph sheet of the loading lines, made at game start (0 =
+// none); the work surface of the composing renderers is WorkSurface.
+extern int32_t g_systemFontSlot;
+
 // An image slot read as cells of cellWidth x cellHeight, cellsPerRow to a
 // row; cell k at (cw x (k mod n), ch x (k div n)), both truncating.
 struct GlyphSheet {

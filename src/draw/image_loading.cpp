@@ -15,7 +15,7 @@
 #include "platform/byte_reader.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 

@@ -5,7 +5,7 @@
 
 #include "draw/color_keys.h"
 #include "draw/screen.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 

@@ -5,7 +5,7 @@
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 
 namespace hv {
 

@@ -9,8 +9,8 @@
 #include "draw/screen.h"
 #include "draw/sprites.h"
 #include "engine/variables.h"
-#include "gamedata/scene_resources.h"
-#include "shell/runtime_options.h"
+#include "engine/scene_resources.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace elDraw {

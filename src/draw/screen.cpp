@@ -3,6 +3,7 @@
 // the present uploads the back buffer to the game window's renderer, and a
 // full screen is a desktop-sized window showing the picture scaled to fit.
 #include "draw/screen.h"
+#include "core/running_state.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,8 +19,8 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/window.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -151,8 +152,8 @@ int Screen() {
   g_screen.backBuffer = g_backBufferSurface.get();
 
   // The window's picture.  Without a window (headless) presents show nothing.
-  if (SDL_Window* window = platform::GameWindow()) {
-    if (!platform::OpenDisplay(window, w, h, g_screen.format, g_options.vsyncMode >= 1 && g_options.vsyncMode <= 3))
+  if (platform::HasGameWindow()) {
+    if (!platform::OpenGameWindowDisplay(w, h, g_screen.format, g_running.vsyncMode >= 1 && g_running.vsyncMode <= 3))
       return Fail("表画面が生成できません");
   }
 
@@ -191,7 +192,7 @@ int Screen() {
 }
 
 uint32_t PresentFrame() {
-  const int32_t mode = g_options.vsyncMode;
+  const int32_t mode = g_running.vsyncMode;
   const bool vsync = mode >= 1 && mode <= 3;
   if (g_backBufferSurface && platform::DisplayIsOpen())
     platform::PresentToDisplay(*g_backBufferSurface, g_screen.presentRect, vsync);

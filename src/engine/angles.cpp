@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_record.h"
 #include "engine/object_table.h"
 

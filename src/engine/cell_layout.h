@@ -2,7 +2,7 @@
 // across the image, cells per row to a row, from the cAnimY row down.
 #pragma once
 
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_record.h"
 
 namespace hv {

@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "engine/engine_state.h"
+#include "core/running_state.h"
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
@@ -18,21 +19,21 @@ namespace {
 float AsFloat(int32_t v) { return static_cast<float>(v); }
 
 // 89-99
-float GetSleepMode(ObjectRecord&) { return AsFloat(g_options.sleepMode); }
-void SetSleepMode(ObjectRecord&, float v) { g_options.sleepMode = TruncToInt(v); }
+float GetSleepMode(ObjectRecord&) { return AsFloat(g_running.sleepMode); }
+void SetSleepMode(ObjectRecord&, float v) { g_running.sleepMode = TruncToInt(v); }
 float GetMeasuredFps(ObjectRecord&) { return g_engine.measuredFps; }
-float GetVsyncMode(ObjectRecord&) { return AsFloat(g_options.vsyncMode); }
+float GetVsyncMode(ObjectRecord&) { return AsFloat(g_running.vsyncMode); }
 // The game's choice is passed on by a restart even when "-novsync" keeps the
 // mode at 0.
 void SetVsyncMode(ObjectRecord&, float v) {
-  g_options.syncOptionGiven = true;
-  if (!g_options.noVsync) g_options.vsyncMode = TruncToInt(v);
+  g_running.syncOptionGiven = true;
+  if (!g_options.noVsync) g_running.vsyncMode = TruncToInt(v);
 }
 float GetBrightness(ObjectRecord&) { return AsFloat(g_engine.screenBrightness); }
 void SetBrightness(ObjectRecord&, float v) { g_engine.screenBrightness = TruncToInt(v); }
 float GetRefresh(ObjectRecord&) { return AsFloat(g_engine.refresh); }
 void SetRefresh(ObjectRecord&, float v) { g_engine.refresh = TruncToInt(v); }
-float GetScene(ObjectRecord&) { return AsFloat(g_options.scene); }
+float GetScene(ObjectRecord&) { return AsFloat(g_running.scene); }
 float GetFrameSkipMode(ObjectRecord&) { return AsFloat(g_frameSkipMode); }
 void SetFrameSkipMode(ObjectRecord&, float v) { g_frameSkipMode = TruncToInt(v); }
 float GetLoadingLine(ObjectRecord&) { return AsFloat(g_engine.loadingLine); }
@@ -110,8 +111,8 @@ void SetScreenMode(ObjectRecord&, float v) {
     if (g_options.fullScreen || g_options.windowModeOption != code) g_engine.screenModeRequest = code;
   }
 }
-float GetReload(ObjectRecord&) { return g_options.sReload != 0 ? 1.0f : 0.0f; }
-void SetReload(ObjectRecord&, float v) { g_options.sReload = TruncToInt(v) != 0 ? 1 : 0; }
+float GetReload(ObjectRecord&) { return g_running.sReload != 0 ? 1.0f : 0.0f; }
+void SetReload(ObjectRecord&, float v) { g_running.sReload = TruncToInt(v) != 0 ? 1 : 0; }
 float GetColour(ObjectRecord&) { return g_options.color32 != 0 ? 1.0f : 0.0f; }
 // Asks for a restart at the other colour depth at the end of the frame.
 void SetColour(ObjectRecord&, float v) {
@@ -119,14 +120,14 @@ void SetColour(ObjectRecord&, float v) {
   if (want32 && !g_options.color32) g_engine.colourRequest = 2;
   else if (!want32 && g_options.color32) g_engine.colourRequest = 1;
 }
-float GetSoundVolume(ObjectRecord&) { return static_cast<float>(g_options.soundVolumeFactor * 100.0); }
-void SetSoundVolume(ObjectRecord&, float v) { g_options.soundVolumeFactor = static_cast<float>(v * 0.01); }
-float GetMediaVolume(ObjectRecord&) { return static_cast<float>(g_options.mediaVolumeFactor * 100.0); }
-void SetMediaVolume(ObjectRecord&, float v) { g_options.mediaVolumeFactor = static_cast<float>(v * 0.01); }
-float GetOffsetX(ObjectRecord&) { return AsFloat(g_options.viewOffsetX); }
-void SetOffsetX(ObjectRecord&, float v) { g_options.viewOffsetX = TruncToInt(v); }
-float GetOffsetY(ObjectRecord&) { return AsFloat(g_options.viewOffsetY); }
-void SetOffsetY(ObjectRecord&, float v) { g_options.viewOffsetY = TruncToInt(v); }
+float GetSoundVolume(ObjectRecord&) { return static_cast<float>(g_running.soundVolumeFactor * 100.0); }
+void SetSoundVolume(ObjectRecord&, float v) { g_running.soundVolumeFactor = static_cast<float>(v * 0.01); }
+float GetMediaVolume(ObjectRecord&) { return static_cast<float>(g_running.mediaVolumeFactor * 100.0); }
+void SetMediaVolume(ObjectRecord&, float v) { g_running.mediaVolumeFactor = static_cast<float>(v * 0.01); }
+float GetOffsetX(ObjectRecord&) { return AsFloat(g_running.viewOffsetX); }
+void SetOffsetX(ObjectRecord&, float v) { g_running.viewOffsetX = TruncToInt(v); }
+float GetOffsetY(ObjectRecord&) { return AsFloat(g_running.viewOffsetY); }
+void SetOffsetY(ObjectRecord&, float v) { g_running.viewOffsetY = TruncToInt(v); }
 
 }  // namespace
 

@@ -5,10 +5,10 @@
 
 #include "engine/variables.h"
 #include "platform/input.h"
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
+#include "core/input_queue.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/command_table.h"
+#include "engine/dispatch_tables.h"
 #include "engine/object_table.h"
 
 namespace hv {

@@ -1,7 +1,7 @@
 #include "engine/move_modes.h"
 
-#include "commands/handlers.h"
-#include "engine/int_math.h"
+#include "core/int_math.h"
+#include "engine/object_init.h"
 #include "engine/interpreter.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"

@@ -1,14 +1,15 @@
 #include "engine/object_pass.h"
+#include "core/running_state.h"
 
 #include "engine/interpreter.h"
 
 #include <algorithm>
 
-#include "draw/draw_kinds.h"
+#include "engine/dispatch_tables.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"
 #include "platform/clock.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
@@ -81,7 +82,7 @@ static void UpdateParityAndFrameSkip() {
     g_previousStamp = g_currentStamp;
     const uint32_t now = g_objectPassClock();
     g_currentStamp = now;
-    const uint32_t limit = g_options.vsyncMode != 0 ? 18u : 32u;
+    const uint32_t limit = g_running.vsyncMode != 0 ? 18u : 32u;
     if (now - g_previousStamp > limit) {
       g_frameSkip = true;
       return;
@@ -97,15 +98,15 @@ static void DrawIfOwnObject(int32_t i) {
   ObjectRecord* r = g_objects.at(i);
   if (!r || r->kind() != kKindPlain || r->state() != kStateRunning || r->dLayer() != -1) return;
   SelectPointFilteringForObjectDraw();
-  const float x = r->cXnpos() + static_cast<float>(g_options.viewOffsetX);
-  const float y = r->cYnpos() + static_cast<float>(g_options.viewOffsetY);
+  const float x = r->cXnpos() + static_cast<float>(g_running.viewOffsetX);
+  const float y = r->cYnpos() + static_cast<float>(g_running.viewOffsetY);
   r->set_dXdwpos(x < 0.0f ? x - 0.999f : x);
   r->set_dYdwpos(y < 0.0f ? y - 0.999f : y);
   DrawObjectKind(r->dDrawFn(), i);
   r = g_objects.at(i);
   if (!r) return;
-  r->set_dXdwpos(r->dXdwpos() - static_cast<float>(g_options.viewOffsetX));
-  r->set_dYdwpos(r->dYdwpos() - static_cast<float>(g_options.viewOffsetY));
+  r->set_dXdwpos(r->dXdwpos() - static_cast<float>(g_running.viewOffsetX));
+  r->set_dYdwpos(r->dYdwpos() - static_cast<float>(g_running.viewOffsetY));
 }
 
 // Only records that carry positions commit them: plain objects and layers.

@@ -4,7 +4,7 @@
 // scaled counters.  Also the two globals the object pass owns (7, 9).
 #include <utility>
 
-#include "engine/int_math.h"
+#include "core/int_math.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/command_table.h"
+#include "engine/dispatch_tables.h"
 #include "engine/animation_set.h"
 #include "engine/move_modes.h"
 #include "engine/object_table.h"

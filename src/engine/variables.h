@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/int_math.h"
 #include "engine/object_record.h"
 
 namespace hv {
@@ -59,30 +60,6 @@ struct VariableField {
   bool isFloat = false;
 };
 extern VariableField VariableFieldTable[kVariableCount];
-
-// x86 truncation toward zero: values outside the int32 range and NaN give
-// INT32_MIN, as the conversion instruction does.  Never a bare cast on data.
-// On x86-64 the instruction itself runs (as inline assembly, since compilers
-// fold the intrinsic with other rules); elsewhere the same rule by hand.
-inline int32_t TruncToInt(double v) {
-#if defined(__x86_64__)
-  int32_t r;
-  __asm__("cvttsd2si %1, %0" : "=r"(r) : "x"(v));
-  return r;
-#else
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(v);
-#endif
-}
-inline int32_t TruncToInt(float v) {
-#if defined(__x86_64__)
-  int32_t r;
-  __asm__("cvttss2si %1, %0" : "=r"(r) : "x"(v));
-  return r;
-#else
-  return TruncToInt(static_cast<double>(v));
-#endif
-}
 
 // Range-checked access: numbers outside 0..679 read 0 and ignore writes.
 inline float GetVariable(int64_t n, ObjectRecord& rec) {

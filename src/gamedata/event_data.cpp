@@ -7,7 +7,7 @@
 #include "platform/byte_reader.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 namespace {
@@ -22,12 +22,14 @@ constexpr int64_t kTrailerBytes = sizeof(EventDataTrailer);
 // Bytes of the decoded data that hold n records with header and trailer.
 constexpr int64_t DecodedSizeFor(int64_t n) { return kHeaderBytes + int64_t{kRecordBytes} * n + kTrailerBytes; }
 
-int32_t ReadInt(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t u = 0;
-  for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(bytes[offset + k]) << (8 * k);
-  int32_t v;
-  std::memcpy(&v, &u, 4);
-  return v;
+// Reads count little-endian words from offset of the decoded data; words
+// the data does not hold read 0.
+template <size_t N>
+void ReadWords(const std::vector<uint8_t>& decoded, size_t offset, int32_t (&words)[N]) {
+  ByteReader in(decoded);
+  in.seek(offset);
+  for (int32_t& w : words)
+    if (!in.i32(w)) w = 0;
 }
 
 // Reads and decodes an event data file named by game data.
@@ -81,7 +83,9 @@ bool DecodeEventData(std::span<const uint8_t> file, std::vector<uint8_t>& decode
   if (!in.i32(size) || size < kHeaderBytes || size > kMaxGameFileBytes) return false;
   if (!DecodeZeroRun(in.rest(), static_cast<size_t>(size), decoded)) return false;
   if (static_cast<int64_t>(decoded.size()) < kHeaderBytes) return false;
-  const int32_t n = ReadInt(decoded, 0);
+  int32_t first[1];
+  ReadWords(decoded, 0, first);
+  const int32_t n = first[0];
   if (n < 0 || DecodedSizeFor(n) > size || DecodedSizeFor(n) > static_cast<int64_t>(decoded.size())) return false;
   count = n;
   return true;
@@ -94,7 +98,7 @@ bool LoadEventDataFromBytes(std::span<const uint8_t> file) {
   if (!DecodeEventData(file, decoded, n)) return false;
 
   int32_t header[6];
-  for (int k = 0; k < 6; ++k) header[k] = ReadInt(decoded, static_cast<size_t>(4 * k));
+  ReadWords(decoded, 0, header);
   std::memcpy(&g_eventHeader, header, sizeof g_eventHeader);
 
   g_objects.allocate(n);
@@ -105,7 +109,7 @@ bool LoadEventDataFromBytes(std::span<const uint8_t> file) {
 
   const size_t trailerAt = static_cast<size_t>(kHeaderBytes + int64_t{kRecordBytes} * n);
   int32_t trailer[5];
-  for (int k = 0; k < 5; ++k) trailer[k] = ReadInt(decoded, trailerAt + static_cast<size_t>(4 * k));
+  ReadWords(decoded, trailerAt, trailer);
   std::memcpy(&g_eventTrailer, trailer, sizeof g_eventTrailer);
   return true;
 }

@@ -5,7 +5,7 @@
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "platform/byte_reader.h"
-#include "shell/input_state.h"
+#include "core/input_state.h"
 
 namespace hv {
 

@@ -1,4 +1,5 @@
 #include "gamedata/save_file.h"
+#include "core/running_state.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,22 +8,19 @@
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
-#include "shell/shutdown.h"
+#include "core/pad_record.h"
+#include "core/runtime_options.h"
+#include "core/process_flags.h"
 
 namespace hv {
 
 static_assert(std::endian::native == std::endian::little, "records are copied as little-endian bytes");
 
 int32_t g_saveSlot = 0;
-bool g_saveRequest = false;
-bool g_loadRequest = false;
-bool g_handOverWritten = false;
 
 namespace {
 
@@ -57,7 +55,7 @@ std::string SaveFilePath(const std::string& name) { return platform::ResolveData
 std::string SlotFileName(int32_t slot) {
   if (slot >= 0) {
     const std::vector<int32_t> names =
-        SceneRecordsOf(static_cast<uint32_t>(g_options.scene), {kResSaveName});
+        SceneRecordsOf(static_cast<uint32_t>(g_running.scene), {kResSaveName});
     if (slot < static_cast<int64_t>(names.size())) {
       const SceneRecord& r = g_sceneTable[static_cast<size_t>(names[static_cast<size_t>(slot)])];
       return std::string(r.value, strnlen(r.value, 127));
@@ -146,7 +144,7 @@ bool ReadParticleBlock(ByteReader& in) {
 std::vector<uint8_t> BuildSaveImage() {
   ByteWriter out;
   const int32_t n = g_objects.count();
-  out.i32(g_options.scene);
+  out.i32(g_running.scene);
   for (int32_t g : GlobalVariables) out.i32(g);
   EventDataHeader header = g_eventHeader;
   header.count = n;
@@ -206,7 +204,7 @@ int LoadSaveImage(std::span<const uint8_t> image) {
 
   FreeEmitterArrays();
   ByteReader in(image);
-  in.i32(g_options.scene);
+  in.i32(g_running.scene);
   for (int32_t& g : GlobalVariables) in.i32(g);
   if (!layout.globalsOnly) {
     in.read(&g_eventHeader, sizeof g_eventHeader);
@@ -241,9 +239,19 @@ int LoadSaveImage(std::span<const uint8_t> image) {
   return 1;
 }
 
-void WriteHandOverFile() {
-  if (g_options.loading || g_handOverWritten || g_runtimeReleased) return;
-  if (WriteSaveFile(kHandOverFileName) == 1) g_handOverWritten = true;
+bool WriteHandOverFile(int (*write)(const char* name)) {
+  if (g_handOverWritten) return true;
+  if (g_running.loading || g_runtimeReleased) return false;
+  if (write(kHandOverFileName) != 1) return false;
+  g_handOverWritten = true;
+  return true;
+}
+
+bool ReadHandOverScene(int32_t& scene) {
+  std::vector<uint8_t> image;
+  if (!ReadWholeFile(SaveFilePath(SaveFileName(kHandOverFileName)), image)) return false;
+  ByteReader r(image);
+  return r.i32(scene);
 }
 
 }  // namespace hv

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/process_flags.h"
 #include "engine/object_record.h"
 
 namespace hv {
 
 class ByteReader;
 class ByteWriter;
-
-inline constexpr const char* kHandOverFileName = "hvrtemp.bin";
 
 // Byte offsets of the fixed part.
 constexpr size_t kSaveGlobalsOffset = 4;
@@ -32,15 +31,9 @@ constexpr size_t kMapHeaderBytes = 32;
 constexpr size_t kMapAttributeBytes = 4096;
 constexpr size_t kPadBlockBytes = 7 * 184;
 
-// Process-wide save state.  The save slot picks the file name; the save
-// request makes the frame loop write the slot's file at the end of the
-// frame, the load request makes it read the slot's file after the requested
-// scene has loaded.  The hand-over mark is set once "hvrtemp.bin" has been
-// written for a restart.
+// The save slot picks the file name of a save (the save and load requests
+// and the hand-over mark are in core/process_flags.h).
 extern int32_t g_saveSlot;
-extern bool g_saveRequest;
-extern bool g_loadRequest;
-extern bool g_handOverWritten;
 
 // The file name of a save: name when given, else the slot's name.
 std::string SaveFileName(const char* name);
@@ -57,9 +50,15 @@ int WriteSaveFile(const char* name = nullptr);
 int LoadSaveFile(const char* name = nullptr);
 // The same from a file image.
 int LoadSaveImage(std::span<const uint8_t> image);
-// Writes "hvrtemp.bin" once, unless a scene is loading or the runtime has
-// been released.
-void WriteHandOverFile();
+// The one write of the hand-over file (kHandOverFileName) for a restart:
+// through write (the save writer; the frame loop passes its test seam),
+// once, and not while a scene is loading or after the runtime has been
+// released.  True when the file has been written, now or before.
+bool WriteHandOverFile(int (*write)(const char* name) = WriteSaveFile);
+// Reads the scene number a restart stored first in the hand-over file,
+// through the same name resolution as the write; false when the file cannot
+// be read or is shorter than the number.
+bool ReadHandOverScene(int32_t& scene);
 
 // The whole state as a save file image.
 std::vector<uint8_t> BuildSaveImage();

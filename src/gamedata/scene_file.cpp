@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/byte_reader.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 

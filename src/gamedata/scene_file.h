@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 

@@ -1,4 +1,5 @@
 #include "gamedata/scene_loader.h"
+#include "core/running_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,12 +13,11 @@
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
 #include "particles/emitter_arrays.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 
 namespace hv {
 
-SceneResources g_sceneResources;
 SceneLoaderState g_sceneLoader;
 
 namespace {
@@ -46,7 +46,7 @@ bool Contains(const char* text, const char* word) { return std::strstr(text, wor
 
 std::string ValueOf(const SceneRecord& r) { return std::string(r.value, strnlen(r.value, sizeof r.value)); }
 
-bool InScene(const SceneRecord& r) { return r.scene == static_cast<uint32_t>(g_options.scene); }
+bool InScene(const SceneRecord& r) { return r.scene == static_cast<uint32_t>(g_running.scene); }
 
 void DrawLoadingLine(const char* text) {
   if (g_engine.loadingLine != 0) g_sceneLoaderHooks.drawSystemText(4, g_options.gameHeight - 13, text);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 
 namespace hv {
 

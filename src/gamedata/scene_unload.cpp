@@ -5,10 +5,10 @@
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 #include "sound/pxtone.h"
 
 namespace hv {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/window.h"
+
 namespace hv::platform {
 
 namespace {
@@ -24,6 +26,10 @@ Uint32 SdlFormat(PixelFormat f) {
 }
 
 }  // namespace
+
+bool OpenGameWindowDisplay(int width, int height, PixelFormat format, bool vsync) {
+  return OpenDisplay(GameWindow(), width, height, format, vsync);
+}
 
 bool OpenDisplay(SDL_Window* window, int width, int height, PixelFormat format, bool vsync) {
   CloseDisplay();

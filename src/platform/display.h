@@ -13,6 +13,8 @@ namespace hv::platform {
 // Opens the display on window for frames of width x height in format;
 // false (nothing open) when SDL cannot give a renderer or texture.
 bool OpenDisplay(SDL_Window* window, int width, int height, PixelFormat format, bool vsync);
+// The same on the game window; false when there is none.
+bool OpenGameWindowDisplay(int width, int height, PixelFormat format, bool vsync);
 void CloseDisplay();
 bool DisplayIsOpen();
 

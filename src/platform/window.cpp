@@ -153,6 +153,8 @@ void DestroyGameWindow() {
 
 bool HasGameWindow() { return g_window != nullptr; }
 
+void* GameWindowHandle() { return g_window; }
+
 void SetGameWindowTitle(const std::string& utf8) {
   if (g_window) SDL_SetWindowTitle(g_window, utf8.c_str());
 }

@@ -23,6 +23,10 @@ void SetGameWindowTitle(const std::string& utf8);
 // The SDL window for the platform's present and input code; nullptr when none.
 SDL_Window* GameWindow();
 
+// The game window as an opaque handle for libraries that take one (the tune
+// library); nullptr when none.
+void* GameWindowHandle();
+
 // State of the game window (false when there is none).
 bool GameWindowMinimised();
 bool GameWindowHasFocus();

@@ -3,14 +3,22 @@
 #include <cstdio>
 
 #include "engine/engine_state.h"
+#include "core/running_state.h"
 #include "engine/object_table.h"
+#include "gamedata/save_file.h"
 #include "gamedata/scene_loader.h"
 #include "platform/window.h"
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
+#include "core/process_flags.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
+#include "draw/blit.h"
+#include "draw/screen.h"
+#include "shell/window_proc.h"
+#include "core/input_state.h"
+#include "core/input_queue.h"
 
 namespace hv {
 
@@ -23,39 +31,39 @@ void FinishSceneLoad() {
   h.createObjectFlats();
   h.restoreCarriedObjectData();
   h.applyColourKeys(g_eventTrailer.colourKey);
-  if (g_options.reload) {
-    if (h.loadSaveFile(kHandOverFile) != 1) {
+  if (g_running.reload) {
+    if (h.loadSaveFile(kHandOverFileName) != 1) {
       elSystem::ShowError(kHandOverReadFailed, "RunGameFrame");
       g_fatal = true;
     }
-    g_options.reload = false;
-  } else if (*h.loadRequest) {
+    g_running.reload = false;
+  } else if (g_loadRequest) {
     if (h.loadSaveFile(nullptr) != 1) {
       elSystem::ShowError(kSaveReadFailed, "RunGameFrame");
       g_fatal = true;
     }
-    *h.loadRequest = false;
+    g_loadRequest = false;
   }
   if (!g_fatal) {
     h.setSceneAreaClip();
-    g_options.loading = false;
-    g_options.scenePending = false;
+    g_running.loading = false;
+    g_running.scenePending = false;
   } else {
     h.shutdown();
-    g_options.scenePending = false;
+    g_running.scenePending = false;
   }
 }
 
 void LoadPendingScene() {
   ShellHooks& h = g_shellHooks;
-  g_options.loading = true;
+  g_running.loading = true;
   const int32_t r = LoadSceneStep();
   if (r == 0) {
     h.presentFrame();
   } else if (r < 0) {
-    g_options.scenePending = false;
+    g_running.scenePending = false;
     char message[256];
-    std::snprintf(message, sizeof message, kSceneLoadFailedFormat, static_cast<int>(g_options.scene));
+    std::snprintf(message, sizeof message, kSceneLoadFailedFormat, static_cast<int>(g_running.scene));
     elSystem::ShowError(message, "RunGameFrame");
     h.shutdown();
   } else {
@@ -65,15 +73,15 @@ void LoadPendingScene() {
 
 void RunObjectPass() {
   ShellHooks& h = g_shellHooks;
-  h.clearScreenBlack();
+  elDraw::ClearScreenBlack();
   if (g_engine.usable3D) {
     h.clear3DViewport();
     if (h.begin3DScene()) {
       h.processObjectsFrame();
       if (g_engine.screenBrightness != 0) {
         const EventDataTrailer& a = g_eventTrailer;
-        h.drawScreenBrightness(a.areaLeft + g_options.viewOffsetX, a.areaTop + g_options.viewOffsetY,
-                               a.areaRight + g_options.viewOffsetX, a.areaBottom + g_options.viewOffsetY);
+        h.drawScreenBrightness(a.areaLeft + g_running.viewOffsetX, a.areaTop + g_running.viewOffsetY,
+                               a.areaRight + g_running.viewOffsetX, a.areaBottom + g_running.viewOffsetY);
       }
       h.end3DScene();
     } else {
@@ -88,7 +96,7 @@ void RunObjectPass() {
 void PaceAndPresent() {
   ShellHooks& h = g_shellHooks;
   FramePacer& p = g_frameLoop.pacer;
-  const int32_t period = NextFramePeriod(p.phase60, g_options.vsyncMode, g_options.targetFps);
+  const int32_t period = NextFramePeriod(p.phase60, g_running.vsyncMode, g_options.targetFps);
   g_engine.sleepPeriod = period;
   if (g_engine.refresh == 0) return;
   if (!p.stamped) {
@@ -97,7 +105,7 @@ void PaceAndPresent() {
   }
   if (!h.frameSkipped()) {
     if (p.skipNextWait) p.skipNextWait = false;
-    else WaitFramePeriod(p.waitStamp, period, g_options.sleepMode, PacingClock{h.now, h.sleep});
+    else WaitFramePeriod(p.waitStamp, period, g_running.sleepMode, PacingClock{h.now, h.sleep});
     const uint32_t t = h.presentFrame();
     p.waitStamp = t;
     // A present that failed gives no time stamp: the next frame does not wait.
@@ -106,19 +114,20 @@ void PaceAndPresent() {
     p.skipNextWait = true;
   }
   UpdateFpsMeter(p, h.now(), g_engine.measuredFps);
-  if (g_engine.measuredFps > 65.0f && !g_options.noVsync) g_options.vsyncMode = 0;
+  if (g_engine.measuredFps > 65.0f && !g_options.noVsync) g_running.vsyncMode = 0;
 }
 
 void RunRunningFrame() {
   ShellHooks& h = g_shellHooks;
-  h.mergeMouseFlags();
+  MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
+                        g_window.leftDoubleClick, g_window.rightDoubleClick);
   h.drainInput();
-  if (!*h.handOverWritten) {
+  if (!g_handOverWritten) {
     RunObjectPass();
-    h.clearFrameInput();
-    if (*h.saveRequest) {
+    ClearFrameInputFlags();
+    if (g_saveRequest) {
       h.writeSaveFile(nullptr);
-      *h.saveRequest = false;
+      g_saveRequest = false;
     }
   }
   PaceAndPresent();
@@ -127,9 +136,7 @@ void RunRunningFrame() {
     return;
   }
   if (g_engine.screenModeRequest > 0 || g_engine.colourRequest > 0) {
-    if (!g_options.loading && !*h.handOverWritten && !*h.runtimeReleased) {
-      if (h.writeSaveFile(kHandOverFile) == 1) *h.handOverWritten = true;
-    }
+    WriteHandOverFile(h.writeSaveFile);
     h.restartWithOptions(g_engine.colourRequest, g_engine.screenModeRequest);
   }
 }
@@ -137,7 +144,7 @@ void RunRunningFrame() {
 }  // namespace
 
 void RunGameFrame() {
-  if (g_options.scenePending) LoadPendingScene();
+  if (g_running.scenePending) LoadPendingScene();
   else RunRunningFrame();
 }
 
@@ -147,11 +154,11 @@ void RunFrameStep() {
   const uint32_t now = h.now();
   g_frameTime = static_cast<float>((now - g_frameClock) / 1000.0);
   g_frameClock = now;
-  h.pollInput();
+  elSystem::PollInput();
   f.frameStart = h.now();
   if (f.runState == kRunStateStartUp) RunInitFrame();
   else if (f.runState == kRunStateRunning) RunGameFrame();
-  h.clearWindowClickFlags();
+  ClearMouseClicks();
   if (!g_options.fullScreen && platform::HasGameWindow()) {
     const bool inside = platform::CursorInsideClient();
     if (inside && !f.cursorHidden) {

@@ -3,75 +3,70 @@
 #include <cstring>
 #include <string>
 
-#include "commands/command_table.h"
+#include "core/running_state.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "gamedata/scene_file.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "platform/byte_reader.h"
 #include "platform/cp932.h"
 #include "platform/window.h"
-#include "shell/pad_record.h"
+#include "core/pad_record.h"
+#include "shell/process_state.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/process_flags.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
+#include "engine/random.h"
+#include "draw/blit.h"
+#include "draw/screen.h"
+#include "draw/image_table.h"
+#include "draw/glyph_text.h"
+#include "engine/object_pass.h"
+#include "draw/primitives.h"
+#include "core/input_state.h"
+#include "engine/variables.h"
 
 namespace hv {
 
 FrameLoopState g_frameLoop;
-int32_t g_systemFontSlot = 0;
 
 void InitGame() {
   ShellHooks& h = g_shellHooks;
-  g_fatal = false;
-  g_frameLoop.screenFailed = false;
-  g_sceneResources = SceneResources{};
-  g_objects.clear();
+  ResetGameState();
 
   g_engine.recordingSeed = 1;
-  h.seedRandom(1);
+  SeedRandom(1);
 
-  h.fillObjectKindTable();
-  if (g_options.color32) {
-    h.fillDrawKindTable32();
-    h.fillParticleDrawTable32();
-  } else {
-    h.fillDrawKindTable16();
-    h.fillParticleDrawTable16();
-  }
-  h.fillMoveModeTable();
-  FillCommandTable();
-  h.fillMapDrawTable();
-  h.fillVariableTables();
-  h.fillParticleMotionTable();
+  FillDispatchTables(g_options.color32 != 0);
 
   BuildAllMathTables();
 
-  h.createWorkSurface();
-  h.loadSystemFont();
+  elDraw::CreateWorkSurface();
+  g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2);
 
   if (g_fatal) return;
-  g_options.scenePending = true;
-  g_options.scene = 1;
-  *h.loadRequest = false;
-  *h.saveRequest = false;
+  g_running.scenePending = true;
+  g_running.scene = 1;
+  g_loadRequest = false;
+  g_saveRequest = false;
   g_engine.refresh = 1;
-  h.resetFrameSkipMode();
+  g_frameSkipMode = 0;
   g_engine.loadingLine = 0;
   g_engine.screenBrightness = 0;
   g_engine.hitMargin = 0.999f;
-  h.resetDrawColour();
+  g_drawColor = 0;
   g_engine.sleepPeriod = 13;
-  h.clearFrameInput();
+  ClearFrameInputFlags();
   ResetPadsForGameStart();
-  h.clearGlobals();
+  for (int32_t& g : GlobalVariables) g = 0;
   if (const char* title = ProjectWindowTitle())
     platform::SetGameWindowTitle(platform::Cp932ToUtf8(std::string_view(title, strnlen(title, 128))));
   if (g_engine.usable3D) h.createOverlayFlat();
-  if (g_options.noVsync) g_options.vsyncMode = 0;
+  if (g_options.noVsync) g_running.vsyncMode = 0;
   h.pxtoneReady();
 }
 
@@ -86,7 +81,7 @@ void RunInitFrame() {
       g_engine.usable3D = 0;
     }
     InitGame();
-    h.clearScreenBlack();
+    elDraw::ClearScreenBlack();
     h.presentFrame();
     if (g_fatal) h.shutdown();
     f.firstRunDone = true;
@@ -98,7 +93,7 @@ void RunInitFrame() {
   }
   // A hand-over file that cannot be read ends the run here, before scene 1
   // would load only to fail the restore as well.
-  if (g_options.reload && !PickUpHandOverScene()) return;
+  if (g_running.reload && !PickUpHandOverScene()) return;
   f.runState = kRunStateRunning;
 }
 

@@ -55,17 +55,17 @@ int32_t OptionNumber(const std::string& text, const char* word) {
   return ReadDecimal(text.c_str() + from);
 }
 
-void ParseOptions(const std::string& text, RuntimeOptions& o, OptionOverrides& ov) {
+void ParseOptions(const std::string& text, RuntimeOptions& o, RunningState& r, OptionOverrides& ov) {
   if (HasOption(text, "-reload")) {
-    o.reload = true;
-    o.sReload = 1;
+    r.reload = true;
+    r.sReload = 1;
   }
   if (HasOption(text, "-novsync")) {
     o.noVsync = true;
-    o.vsyncMode = 0;
+    r.vsyncMode = 0;
   }
-  if (HasOption(text, "-sleep0")) o.sleepMode = 0;
-  if (HasOption(text, "-nosleep")) o.sleepMode = -1;
+  if (HasOption(text, "-sleep0")) r.sleepMode = 0;
+  if (HasOption(text, "-nosleep")) r.sleepMode = -1;
   if (HasOption(text, "-nostop")) o.keepRunning = true;
 
   o.windowModeOption = 0;
@@ -91,24 +91,24 @@ void ParseOptions(const std::string& text, RuntimeOptions& o, OptionOverrides& o
         {"-ws vsync", 1}, {"-ws vs2", 2}, {"-ws novsync", 0}};
     for (const auto& s : kSync) {
       if (HasOption(text, s.word)) {
-        if (!o.noVsync) o.vsyncMode = s.mode;
-        o.syncOptionGiven = true;
+        if (!o.noVsync) r.vsyncMode = s.mode;
+        r.syncOptionGiven = true;
         break;
       }
     }
   }
 
-  o.soundVolumeFactor = 0.9f;
+  r.soundVolumeFactor = 0.9f;
   o.soundVolumePercent = 90;
   if (HasOption(text, "-vs")) {
     o.soundVolumePercent = OptionNumber(text, "-vs");
-    o.soundVolumeFactor = static_cast<float>(o.soundVolumePercent * 0.01);
+    r.soundVolumeFactor = static_cast<float>(o.soundVolumePercent * 0.01);
   }
-  o.mediaVolumeFactor = 0.9f;
+  r.mediaVolumeFactor = 0.9f;
   o.mediaVolumePercent = 90;
   if (HasOption(text, "-va")) {
     o.mediaVolumePercent = OptionNumber(text, "-va");
-    o.mediaVolumeFactor = static_cast<float>(o.mediaVolumePercent * 0.01);
+    r.mediaVolumeFactor = static_cast<float>(o.mediaVolumePercent * 0.01);
   }
 
   if (HasOption(text, "-fps")) {
@@ -128,13 +128,13 @@ void ParseOptions(const std::string& text, RuntimeOptions& o, OptionOverrides& o
   o.no3D = HasOption(text, "-no3d");
 }
 
-void ApplyOptionOverrides(const OptionOverrides& ov, RuntimeOptions& o) {
+void ApplyOptionOverrides(const OptionOverrides& ov, RuntimeOptions& o, RunningState& r) {
   if (ov.mode3D) o.mode3D = 1;
   if (ov.direct2D) o.mode3D = 0;
   if (ov.hasWidth) o.gameWidth = ov.width < 1 ? 1 : ov.width;
   if (ov.hasHeight) o.gameHeight = ov.height < 1 ? 1 : ov.height;
-  if (ov.hasOffsetX) o.viewOffsetX = ov.offsetX;
-  if (ov.hasOffsetY) o.viewOffsetY = ov.offsetY;
+  if (ov.hasOffsetX) r.viewOffsetX = ov.offsetX;
+  if (ov.hasOffsetY) r.viewOffsetY = ov.offsetY;
   if (o.colorOption == 1) o.color32 = 0;
   if (o.colorOption == 2) o.color32 = 1;
 }

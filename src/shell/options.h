@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/runtime_options.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
@@ -38,12 +39,14 @@ struct OptionOverrides {
   int32_t width = 0, height = 0, offsetX = 0, offsetY = 0;
 };
 
-// Reads the options from "-reload" to "-fps" into options, and the later
-// overrides into overrides.  Also records "-no3d".
-void ParseOptions(const std::string& text, RuntimeOptions& options, OptionOverrides& overrides);
+// Reads the options from "-reload" to "-fps" into options and running (the
+// sync, sleep, volume and reload settings programs may change later), and
+// the later overrides into overrides.  Also records "-no3d".
+void ParseOptions(const std::string& text, RuntimeOptions& options, RunningState& running,
+                  OptionOverrides& overrides);
 
 // After the project settings: "-3d", "-dd", "-ww", "-wh", "-ox", "-oy", then
 // the colour option.
-void ApplyOptionOverrides(const OptionOverrides& overrides, RuntimeOptions& options);
+void ApplyOptionOverrides(const OptionOverrides& overrides, RuntimeOptions& options, RunningState& running);
 
 }  // namespace hv

@@ -1,4 +1,5 @@
 #include "shell/player.h"
+#include "core/running_state.h"
 
 #include <ctime>
 #include <string>
@@ -7,28 +8,31 @@
 #include "gamedata/scene_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
-#include "shell/input_queue.h"
+#include "core/input_queue.h"
 #include "shell/options.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/process_flags.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "shell/window_mode.h"
 #include "sound/pxtone.h"
+#include "engine/random.h"
+#include "shell/shutdown.h"
+#include "shell/window_proc.h"
 
 namespace hv {
 
 bool StartPlayer(int argc, const char* const* argv) {
-  ShellHooks& h = g_shellHooks;
   if (argc > 0 && argv && argv[0]) platform::SetStartPath(argv[0]);
   g_commandLine = BuildCommandLine(argc, argv);
-  g_options.loading = true;
-  g_options.sReload = 0;
+  g_running.loading = true;
+  g_running.sReload = 0;
   const std::string exeDir = elSystem::GetExeDirectory();
   LoadPxtoneLibrary(exeDir);
 
   OptionOverrides overrides;
-  ParseOptions(g_commandLine.optionsText, g_options, overrides);
+  ParseOptions(g_commandLine.optionsText, g_options, g_running, overrides);
   // Game folders copied from discs that ignore case may spell it SCENE.SCN.
   LoadSceneFile(platform::ResolveDataPath(exeDir, "scene.scn"));
 
@@ -38,11 +42,11 @@ bool StartPlayer(int argc, const char* const* argv) {
   g_options.color32 = 0;
   SetAngleUnits(g_options.angle, 256);
   g_options.mode3D = 0;
-  g_options.viewOffsetX = g_options.viewOffsetY = 0;
+  g_running.viewOffsetX = g_running.viewOffsetY = 0;
   if (g_fatal) return false;
 
   if (!ApplyProjectSettings(g_options)) return false;
-  ApplyOptionOverrides(overrides, g_options);
+  ApplyOptionOverrides(overrides, g_options, g_running);
   if (!CheckGameSize(g_options)) return false;
 
   DesktopInfo desktop;
@@ -50,15 +54,15 @@ bool StartPlayer(int argc, const char* const* argv) {
   desktop.depth = elSystem::GetDesktopBitDepth();
   g_options.desktopDepth = desktop.depth;
   DecideWindowMode(g_options, desktop, AskFullScreenQuestion);
-  ApplyDisplayRules(g_options);
+  ApplyDisplayRules(g_options, g_running);
 
   if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
-  h.seedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
   // The screen set-up runs the input layer's start-up stages.
   g_startupStages.initSystem = [] { elSystem::Init(); };
   g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
-  if (h.screenSetUp() != 1) {
+  if (elDraw::Screen() != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;
   }
@@ -68,24 +72,23 @@ bool StartPlayer(int argc, const char* const* argv) {
 }
 
 void DispatchWindowEvent(const platform::WindowEvent& ev) {
-  ShellHooks& h = g_shellHooks;
   FrameLoopState& f = g_frameLoop;
   using K = platform::WindowEventKind;
   switch (ev.kind) {
     case K::Close: {
-      int32_t& stage = *h.closingStage;
+      int32_t& stage = g_closingStage;
       if (stage == 0) {
         stage = 1;
-        h.shutdownRuntime();
+        ShutdownRuntime();
       } else if (stage == 1) {
-        h.shutdownRuntime();
+        ShutdownRuntime();
       }
       platform::DestroyGameWindow();
       platform::PostQuit();
       break;
     }
     case K::Minimised:
-      h.setInputActive(0);
+      elSystem::SetInputActive(0);
       f.minimised = true;
       break;
     case K::Restored:
@@ -93,26 +96,26 @@ void DispatchWindowEvent(const platform::WindowEvent& ev) {
       // and shown while its renderer is set up, under video drivers with no
       // window manager to send focus events): it was never really away, so
       // its input comes back.
-      if (f.minimised && f.active) h.setInputActive(1);
+      if (f.minimised && f.active) elSystem::SetInputActive(1);
       f.minimised = false;
       break;
     case K::FocusGained:
       f.active = true;
-      h.setInputActive(1);
+      elSystem::SetInputActive(1);
       elSystem::ResetFrameClock();
       break;
     case K::FocusLost:
       f.active = false;
-      h.setInputActive(0);
+      elSystem::SetInputActive(0);
       if (f.cursorHidden) {
         platform::SetCursorVisible(true);
         f.cursorHidden = false;
       }
       break;
-    case K::Expose: h.repaint(); break;
+    case K::Expose: elDraw::PresentFrame(); break;
     default: break;
   }
-  h.handleWindowMessage(ev);
+  WindowProc(ev);
 }
 
 int RunMessageLoop() {

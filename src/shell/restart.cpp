@@ -1,4 +1,5 @@
 #include "shell/restart.h"
+#include "core/running_state.h"
 
 #include <unistd.h>
 
@@ -10,10 +11,11 @@
 #include "gamedata/save_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
+#include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "shell/shutdown.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 namespace {
@@ -78,6 +80,7 @@ void SetRestartProgram(const std::string& path) {
 
 std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMode) {
   const RuntimeOptions& o = g_options;
+  const RunningState& r = g_running;
   std::vector<std::string> args;
   args.push_back(g_program.empty() ? ProgramFile() : g_program);
   args.push_back("-reload");
@@ -99,30 +102,26 @@ std::vector<std::string> BuildRestartArguments(int32_t colour, int32_t windowMod
     args.push_back("-color");
     args.push_back(c == 2 ? "32" : "16");
   }
-  if (o.syncOptionGiven) {
+  if (r.syncOptionGiven) {
     args.push_back("-ws");
-    args.push_back(SyncWord(o.vsyncMode));
+    args.push_back(SyncWord(r.vsyncMode));
   }
   if (o.keepRunning) args.push_back("-nostop");
   auto number = [&args](const char* option, int32_t v) {
     args.push_back(option);
     args.push_back(std::to_string(v));
   };
-  if (o.soundVolumeFactor < 1.0f) number("-vs", VolumePercent(o.soundVolumeFactor, o.soundVolumePercent));
-  if (o.mediaVolumeFactor < 1.0f) number("-va", VolumePercent(o.mediaVolumeFactor, o.mediaVolumePercent));
+  if (r.soundVolumeFactor < 1.0f) number("-vs", VolumePercent(r.soundVolumeFactor, o.soundVolumePercent));
+  if (r.mediaVolumeFactor < 1.0f) number("-va", VolumePercent(r.mediaVolumeFactor, o.mediaVolumePercent));
   if (o.targetFps != 60) number("-fps", o.targetFps);
-  if (o.viewOffsetX != 0) number("-ox", o.viewOffsetX);
-  if (o.viewOffsetY != 0) number("-oy", o.viewOffsetY);
+  if (r.viewOffsetX != 0) number("-ox", r.viewOffsetX);
+  if (r.viewOffsetY != 0) number("-oy", r.viewOffsetY);
   return args;
 }
 
 void RestartWithOptions(int32_t colour, int32_t windowMode) {
   if (g_restartStarted) return;
-  if (!g_handOverWritten) {
-    if (g_options.loading || g_runtimeReleased) return;
-    if (WriteSaveFile(kHandOverFileName) != 1) return;
-    g_handOverWritten = true;
-  }
+  if (!WriteHandOverFile()) return;
   g_pendingArgs = BuildRestartArguments(colour, windowMode);
   g_restartStarted = true;
   ShutdownPlayer();
@@ -143,21 +142,16 @@ bool ExecPendingRestart() {
 }
 
 bool PickUpHandOverScene() {
-  FILE* f = std::fopen(kHandOverFileName, "rb");
-  uint8_t b[4];
-  const bool read = f && std::fread(b, 1, 4, f) == 4;
-  if (f) std::fclose(f);
-  if (!read) {
+  int32_t scene = 0;
+  if (!ReadHandOverScene(scene)) {
     g_fatal = true;
-    elSystem::ShowError("一時退避データの読込みに失敗しました。\nアプリケーションを終了します。", "RunInitFrame");
+    elSystem::ShowError(kHandOverReadFailed, "RunInitFrame");
     g_shellHooks.shutdown();
     return false;
   }
-  int32_t scene;
-  std::memcpy(&scene, b, 4);
   if (scene > 0) {
-    g_options.scene = scene;
-    g_options.scenePending = true;
+    g_running.scene = scene;
+    g_running.scenePending = true;
   }
   return true;
 }

@@ -41,7 +41,7 @@ using RestartExec = bool (*)(const std::string& program, const std::vector<std::
 extern RestartExec g_restartExec;
 
 // The second start-up frame of a process started with "-reload": reads the
-// scene number stored in "hvrtemp.bin" and makes it the pending scene (a
+// scene number stored in the hand-over file (ReadHandOverScene) and makes it the pending scene (a
 // number of 0 or less keeps scene 1).  A file that cannot be read shows the
 // message, sets the fatal flag and shuts down at once; false then.
 bool PickUpHandOverScene();

@@ -24,10 +24,6 @@ struct FrameLoopState {
 
 extern FrameLoopState g_frameLoop;
 
-// The "SYSFONT" glyph sheet of the loading lines, made at game start (0 =
-// none); the work surface of the composing renderers is WorkSurface.
-extern int32_t g_systemFontSlot;
-
 // Fills the dispatch tables, builds the maths tables and the internal
 // images, and resets the game state for scene 1.
 void InitGame();
@@ -39,9 +35,6 @@ void RunGameFrame();
 // One frame step of the message loop: frame time, input poll, the frame of
 // the run state, the click flags and the cursor.
 void RunFrameStep();
-
-// The hand-over file of a restart, in the current directory.
-inline constexpr const char* kHandOverFile = "hvrtemp.bin";
 
 // The texts of the frame loop's boxes.
 inline constexpr const char* kSceneLoadFailedFormat =

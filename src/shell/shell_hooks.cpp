@@ -1,3 +1,4 @@
+#include "draw/glyph_text.h"
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
@@ -13,9 +14,9 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
-#include "gamedata/scene_resources.h"
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
+#include "engine/scene_resources.h"
+#include "core/input_queue.h"
+#include "core/input_state.h"
 #include "shell/run_state.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
@@ -31,11 +32,7 @@ namespace hv {
 namespace {
 
 void Nothing() {}
-void ClearScreenBlack() { elDraw::ClearScreenBlack(); }
-void CreateWorkSurface() { elDraw::CreateWorkSurface(); }
-void ResetDrawColour() { g_drawColor = 0; }
 uint32_t Present() { return elDraw::PresentFrame(); }
-void Repaint() { elDraw::PresentFrame(); }
 // The colour-key word of a loaded scene: byte 0 the mode, bytes 1-3 red,
 // green, blue.
 void ApplyColourKeys(int32_t word) {
@@ -44,25 +41,11 @@ void ApplyColourKeys(int32_t word) {
                             static_cast<uint8_t>(w >> 24), g_sceneResources.images, g_sceneResources.textures,
                             WorkSurface);
 }
-void LoadSystemFont() { g_systemFontSlot = elDraw::LoadObject("SYSFONT", 2); }
 bool No3DDevice() { return false; }
 bool NoScene() { return false; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
-void SetActive(int32_t active) { elSystem::SetInputActive(active); }
-void MergeMouseFlags() {
-  MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
-                        g_window.leftDoubleClick, g_window.rightDoubleClick);
-}
-void ReadyPxtone() { PxtoneReady(platform::GameWindow()); }
-void FillVariables() {
-  FillVariableGetterTable();
-  FillVariableSetterTable();
-}
+void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
 bool FrameSkipped() { return g_frameSkip; }
-void ResetFrameSkipMode() { g_frameSkipMode = 0; }
-void ClearGlobals() {
-  for (int32_t& g : GlobalVariables) g = 0;
-}
 
 }  // namespace
 
@@ -70,32 +53,12 @@ ShellHooks g_shellHooks = {
     platform::NowMs,
     platform::SleepMs,
 
-    elDraw::Screen,
     Present,
-    Repaint,
-    elDraw::ReleaseScreen,
-    ClearScreenBlack,
     elDraw::SetSceneAreaClip,
     ApplyColourKeys,
-    CreateWorkSurface,
-    LoadSystemFont,
-    ResetDrawColour,
 
-    FillObjectKindTable,
-    FillMoveModeTable,
-    FillVariables,
-    elDraw::FillDrawKindTable32,
-    elDraw::FillDrawKindTable16,
-    Nothing,                     // fillMapDrawTable: elDraw::FillMapDrawTable
-    Nothing,                     // fillParticleDrawTable32
-    Nothing,                     // fillParticleDrawTable16
-    Nothing,                     // fillParticleMotionTable
-
-    SeedRandom,
     ProcessObjectsFrame,
     FrameSkipped,
-    ResetFrameSkipMode,
-    ClearGlobals,
 
     No3DDevice,    // test3DDevice
     Nothing,       // clear3DViewport
@@ -107,26 +70,13 @@ ShellHooks g_shellHooks = {
 
     ReadyPxtone,
 
-    elSystem::PollInput,
-    SetActive,
-    MergeMouseFlags,
     DrainInputEvents,
-    ClearFrameInputFlags,
-    ClearMouseClicks,  // clearWindowClickFlags
-
-    WindowProc,  // handleWindowMessage
 
     Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
     LoadSaveFile,
     WriteSaveFile,
-    &g_saveRequest,
-    &g_loadRequest,
-    &g_handOverWritten,
-    &g_runtimeReleased,
-    &g_closingStage,
     RestartWithOptions,
     ShutdownPlayer,     // shutdown
-    ShutdownRuntime,    // shutdownRuntime
 };
 
 }  // namespace hv

@@ -1,8 +1,9 @@
-// The operations of other subsystems that the start-up, the frame loop and
-// the window messages call.  Each entry names the operation it stands for;
-// entries whose subsystem is not built yet hold a stand-in (mostly doing
-// nothing), and the real operation replaces it in one line of
-// shell_hooks.cpp.  Tests replace entries to watch the frame loop.
+// Test seams of the start-up and the frame loop: the operations the frame
+// loop tests replace to run frames on a fake clock and watch what a frame
+// does (clock, present, object pass, scene clip and colour keys, input
+// drain, saves, restart, shutdown, the 3D test and the tune library's
+// start).  Everything else the shell calls directly.  The 3D entries and
+// the carried-data restore stand in for parts not built (they do nothing).
 #pragma once
 
 #include <cstdint>
@@ -17,34 +18,13 @@ struct ShellHooks {
   void (*sleep)(uint32_t ms);        // platform::SleepMs
 
   // Screen and images
-  int (*screenSetUp)();              // elDraw::Screen: 1 on success
   uint32_t (*presentFrame)();        // elDraw::PresentFrame: time taken before the present, 0 when nothing was presented
-  void (*repaint)();                 // the window's contents again (exposure)
-  void (*releaseScreen)();           // elDraw::ReleaseScreen
-  void (*clearScreenBlack)();        // elDraw::ClearScreenBlack
   void (*setSceneAreaClip)();        // elDraw::SetSceneAreaClip
   void (*applyColourKeys)(int32_t colourKeyWord);  // colour keys of a loaded scene's images, work surface, textures
-  void (*createWorkSurface)();       // WorkSurface := elDraw::CreateObject (load kind 1)
-  void (*loadSystemFont)();          // the "SYSFONT" slot := elDraw::LoadObject("SYSFONT", 2)
-  void (*resetDrawColour)();         // the draw colour of the drawing commands := 0
-
-  // Dispatch tables
-  void (*fillObjectKindTable)();     // FillObjectKindTable
-  void (*fillMoveModeTable)();       // FillMoveModeTable
-  void (*fillVariableTables)();      // FillVariableGetterTable, FillVariableSetterTable
-  void (*fillDrawKindTable32)();     // elDraw::FillDrawKindTable32
-  void (*fillDrawKindTable16)();     // elDraw::FillDrawKindTable16
-  void (*fillMapDrawTable)();        // elDraw::FillMapDrawTable
-  void (*fillParticleDrawTable32)(); // FillParticleDrawTable32
-  void (*fillParticleDrawTable16)(); // FillParticleDrawTable16
-  void (*fillParticleMotionTable)(); // FillParticleMotionTable
 
   // Engine core
-  void (*seedRandom)(uint32_t seed);  // SeedRandom
   void (*processObjectsFrame)();      // ProcessObjectsFrame
   bool (*frameSkipped)();             // the frame-skip flag of the object pass
-  void (*resetFrameSkipMode)();       // sFrmSkp := 0
-  void (*clearGlobals)();             // GlobalVariables g0..g99 := 0
 
   // 3D
   bool (*test3DDevice)();            // a 3D device exists and an empty scene begins and ends
@@ -59,29 +39,14 @@ struct ShellHooks {
   void (*pxtoneReady)();             // pxtone_Ready for the game window, when the library is present
 
   // Input
-  void (*pollInput)();               // elSystem::PollInput
-  void (*setInputActive)(int32_t active);  // elSystem::SetInputActive
-  void (*mergeMouseFlags)();         // the window's mouse flags ORed into sMse_LC..sMse_RD
   void (*drainInput)();              // input events into key and pad state, then the hold counters
-  void (*clearFrameInput)();         // the six mouse flags 70-75 and the replay flags := 0
-  void (*clearWindowClickFlags)();   // the window's click and double-click flags := 0
-
-  // Window procedure: keys, mouse, media notifications (every message is
-  // handed over after the shell's own handling)
-  void (*handleWindowMessage)(const platform::WindowEvent& event);
 
   // Saves, carry-over, restart and shutdown
   void (*restoreCarriedObjectData)();        // RestoreCarriedObjectData
   int (*loadSaveFile)(const char* name);     // LoadSaveFile; nullptr = the requested slot
   int (*writeSaveFile)(const char* name);    // WriteSaveFile; nullptr = the requested slot
-  bool* saveRequest;                          // a save is to be written after this frame's pass
-  bool* loadRequest;                          // a save slot is to be restored once the scene has loaded
-  bool* handOverWritten;                      // "hvrtemp.bin" has been written for a restart
-  bool* runtimeReleased;                      // the first shutdown stage has run
-  int32_t* closingStage;                      // 0 open, 1 closed by the user, 2 shut down
   void (*restartWithOptions)(int32_t colour, int32_t windowMode);  // RestartWithOptions
   void (*shutdown)();                         // ReleaseRuntime, then ShutdownRuntime
-  int (*shutdownRuntime)();                   // ShutdownRuntime (the second stage)
 };
 
 extern ShellHooks g_shellHooks;

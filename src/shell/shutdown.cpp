@@ -1,3 +1,4 @@
+#include "draw/glyph_text.h"
 #include "shell/shutdown.h"
 
 #include <cstdlib>
@@ -8,18 +9,14 @@
 #include "gamedata/scene_unload.h"
 #include "platform/clock.h"
 #include "platform/window_events.h"
-#include "shell/input_queue.h"
+#include "core/input_queue.h"
 #include "shell/run_state.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "sound/pxtone.h"
+#include "draw/screen.h"
 
 namespace hv {
-
-bool g_runtimeReleased = false;
-bool g_releaseDone = false;
-bool g_shutdownDone = false;
-int32_t g_closingStage = 0;
 
 void ReleaseInternalSlots() {
   elDraw::ReleaseObject(WorkSurface);
@@ -36,7 +33,7 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseSceneTable = ReleaseSceneTable;
   h.releaseInternalSlots = ReleaseInternalSlots;
   h.releasePxtone = PxtoneShutdown;
-  h.releaseScreen = [] { g_shellHooks.releaseScreen(); };
+  h.releaseScreen = elDraw::ReleaseScreen;
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
   return h;

@@ -6,14 +6,9 @@
 
 #include <cstdint>
 
-namespace hv {
+#include "core/process_flags.h"
 
-// Shutdown state, all clear at start.
-extern bool g_runtimeReleased;  // the first stage has been entered
-extern bool g_releaseDone;      // the first stage released everything
-extern bool g_shutdownDone;     // the second stage has run
-// 0 open, 1 closed by the user, 2 shut down.
-extern int32_t g_closingStage;
+namespace hv {
 
 // The release operations of the other subsystems, in the order the stages
 // call them.  An entry left null is skipped; tests replace entries to watch

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 
@@ -111,8 +111,8 @@ void DecideWindowMode(RuntimeOptions& o, const DesktopInfo& d, AskFullScreen ask
   }
 }
 
-void ApplyDisplayRules(RuntimeOptions& o) {
-  if (o.compositorFlushFound && !o.fullScreen && !o.noVsync) o.vsyncMode = 3;
+void ApplyDisplayRules(RuntimeOptions& o, RunningState& r) {
+  if (o.compositorFlushFound && !o.fullScreen && !o.noVsync) r.vsyncMode = 3;
   if (!o.color32) o.mode3D = 0;
   if (o.color32) {
     o.displayDepth = 32;

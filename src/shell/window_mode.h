@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "platform/window.h"
-#include "shell/runtime_options.h"
+#include "core/running_state.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 
@@ -36,7 +37,7 @@ void DecideWindowMode(RuntimeOptions& o, const DesktopInfo& desktop, AskFullScre
 
 // The rules after the decision: compositor-flush vertical sync in a window,
 // no 3D without 32-bit colour, and the display depths tried by the screen.
-void ApplyDisplayRules(RuntimeOptions& o);
+void ApplyDisplayRules(RuntimeOptions& o, RunningState& r);
 
 // The game window for the decided mode.
 platform::WindowSpec GameWindowSpec(const RuntimeOptions& o, const DesktopInfo& desktop);

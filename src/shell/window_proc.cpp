@@ -1,4 +1,5 @@
 #include "shell/window_proc.h"
+#include "core/running_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +8,11 @@
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "platform/window.h"
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
+#include "core/input_queue.h"
+#include "core/input_state.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
 
 namespace hv {
@@ -161,7 +162,7 @@ void SetCursorHidden(bool hidden) {
 }
 
 void HandleKeyDown(int32_t scancode, bool alt) {
-  if (g_options.loading) return;
+  if (g_running.loading) return;
   switch (scancode) {
     case platform::kScancodeReturn:
     case platform::kScancodeKeypadEnter:

@@ -5,7 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/dynamic_library.h"
 #include "platform/paths.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 

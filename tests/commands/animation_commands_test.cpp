@@ -6,7 +6,7 @@
 #include "commands/command_table.h"
 #include "draw/image_table.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -147,7 +147,9 @@ TEST_F(AnimationCommands, SetAnimationKeepsThePlace) {
     EXPECT_EQ(Obj().cNowFrm(), c.expectFrame) << c.name;
     EXPECT_EQ(Obj().animLastShown(), c.expectShown) << c.name;
     EXPECT_EQ(Obj().cAnmCnt(), 2) << c.name;
-    if (c.to != c.shown) EXPECT_EQ(Obj().dDrawX1(), (c.expectFrame % 4) * 16) << c.name;
+    if (c.to != c.shown) {
+      EXPECT_EQ(Obj().dDrawX1(), (c.expectFrame % 4) * 16) << c.name;
+    }
   }
   // Animation numbers outside the set, and no set: nothing.
   Obj().set_cNowAnm(1);

@@ -13,8 +13,8 @@
 #include "platform/byte_reader.h"
 #include "platform/input.h"
 #include "support/records.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv::test {
 namespace {

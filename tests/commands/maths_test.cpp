@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "commands/maths.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -147,18 +148,18 @@ TEST_F(MathsTest, TableSinesUseTheirFixedMasks) {
 }
 
 TEST_F(MathsTest, ChangeSceneAndQuit) {
-  g_options.scene = 1;
-  g_options.scenePending = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
   Run(36, 0, 0, 0);
   Run(36, -4, 0, 0);
-  EXPECT_FALSE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 1);
+  EXPECT_FALSE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 1);
   Run(36, 3, 0, 0);
-  EXPECT_TRUE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 3);
+  EXPECT_TRUE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 3);
   Set(kB0, 5.9f);
   Run(36, 3, kB0, 0);  // the variable wins over a1, truncated
-  EXPECT_EQ(g_options.scene, 5);
+  EXPECT_EQ(g_running.scene, 5);
 
   EXPECT_FALSE(g_fatal);
   Run(37, 0, 0, 0);

@@ -4,11 +4,12 @@
 #include <filesystem>
 
 #include "commands/command_table.h"
+#include "core/running_state.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
 #include "particles/emitter_arrays.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 #include "support/save_writer.h"
@@ -34,10 +35,9 @@ enum : int32_t {
 class SaveSlotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options.loading = false;
-    g_options.scene = 2;
-    g_saveSlot = 0;
-    g_saveRequest = g_loadRequest = false;
+    // The harness has reset the process state: save slot 0, no requests.
+    g_running.loading = false;
+    g_running.scene = 2;
   }
   void TearDown() override { FreeEmitterArrays(); }
 
@@ -150,13 +150,13 @@ TEST_F(SaveSlotsTest, SaveAndLoadRequests) {
   for (int32_t slot : {7, 8}) {
     Run(kLoadSlot, slot, 0, 0, 0);
     EXPECT_FALSE(g_loadRequest) << slot;
-    EXPECT_FALSE(g_options.scenePending) << slot;
+    EXPECT_FALSE(g_running.scenePending) << slot;
     EXPECT_EQ(g_saveSlot, 3) << slot;
   }
   Run(kLoadSlot, 6, 0, 0, 0);
   EXPECT_TRUE(g_loadRequest);
-  EXPECT_TRUE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 5);
+  EXPECT_TRUE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 5);
   EXPECT_EQ(g_saveSlot, 6);
   EXPECT_EQ(Obj().cRetVal(), 42);
 }

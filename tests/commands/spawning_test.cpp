@@ -7,7 +7,7 @@
 #include "commands/command_table.h"
 #include "engine/angles.h"
 #include "engine/object_table.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 

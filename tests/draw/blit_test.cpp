@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/primitives.h"
+#include "core/running_state.h"
 #include "draw/sprites.h"
 #include "draw_env.h"
 #include "engine/object_table.h"
@@ -30,15 +31,15 @@ TEST(ClipSetters, BoundToTheSurfaceGameAndSceneArea) {
   EXPECT_TRUE(Equal(ClipRect, Rect{0, 0, 640, 480})) << Show(ClipRect);
 
   SceneArea area(0, 0, 640, 480);
-  g_options.viewOffsetX = 10, g_options.viewOffsetY = 20;
+  g_running.viewOffsetX = 10, g_running.viewOffsetY = 20;
   elDraw::SetSceneAreaClip();
   EXPECT_TRUE(Equal(ClipRect, Rect{10, 20, 640, 480})) << Show(ClipRect);
 
-  g_options.viewOffsetX = -30, g_options.viewOffsetY = 0;
+  g_running.viewOffsetX = -30, g_running.viewOffsetY = 0;
   elDraw::SetClipInSceneArea(20, -50, 700, 100);
   EXPECT_TRUE(Equal(ClipRect, Rect{0, 0, 610, 100})) << Show(ClipRect);
 
-  g_options.viewOffsetX = 0;
+  g_running.viewOffsetX = 0;
   elDraw::SetClipInSceneArea(100, 100, 50, 50);
   EXPECT_LT(ClipRect.right, ClipRect.left);
   g_drawColor = 0xFFFFFF;

@@ -4,7 +4,7 @@
 
 #include "commands/command_table.h"
 #include "draw/blit.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "image_test_env.h"
 #include "support/image_writers.h"
 

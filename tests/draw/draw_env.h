@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "draw/blit.h"
+#include "core/running_state.h"
 #include "draw/clip.h"
 #include "draw/image_table.h"
 #include "draw/pixel_format.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "draw/screen.h"
 #include "platform/surface.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 
@@ -60,7 +61,7 @@ struct DrawEnv {
     elDraw::BuildRotationSineTable();
     g_options.gameWidth = w;
     g_options.gameHeight = h;
-    g_options.viewOffsetX = g_options.viewOffsetY = 0;
+    g_running.viewOffsetX = g_running.viewOffsetY = 0;
     ClipRect = Rect{0, 0, w, h};
     WorkSurface = -1;
     SetSceneImages({});

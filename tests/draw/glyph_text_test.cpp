@@ -9,7 +9,7 @@
 #include "draw/draw_kinds.h"
 #include "draw/glyph_text.h"
 #include "engine/object_table.h"
-#include "gamedata/scene_resources.h"
+#include "engine/scene_resources.h"
 #include "image_test_env.h"
 #include "shell/run_state.h"
 

@@ -20,7 +20,7 @@
 #include "platform/desktop.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image_test_env.h"
+#include "core/running_state.h"
 #include "platform/clock.h"
 
 namespace hv {
@@ -157,14 +158,14 @@ TEST_F(Screen, PresentCountsAndStampsWithoutAWindow) {
   g_flushes = 0;
   const uint32_t before = g_screen.presentCount;
   for (int32_t mode : {0, 1, 2, 3, 7}) {
-    g_options.vsyncMode = mode;
+    g_running.vsyncMode = mode;
     EXPECT_EQ(elDraw::PresentFrame(), 5000u) << mode;
   }
   EXPECT_EQ(g_screen.presentCount, before + 5);
   EXPECT_EQ(g_flushes, 0);  // no compositor flush exists here
   g_compositorFlush = CountFlush;
   for (int32_t mode : {0, 1, 2, 3, 4}) {
-    g_options.vsyncMode = mode;
+    g_running.vsyncMode = mode;
     elDraw::PresentFrame();
   }
   EXPECT_EQ(g_flushes, 1);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv {
 namespace {

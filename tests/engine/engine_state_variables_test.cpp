@@ -4,10 +4,11 @@
 #include <numbers>
 
 #include "engine/engine_state.h"
+#include "core/running_state.h"
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 
 namespace hv {
@@ -25,7 +26,7 @@ class EngineStateVariablesTest : public ::testing::Test {
 TEST_F(EngineStateVariablesTest, FrameAndScreenSettings) {
   // Read-write members and where they land.
   Set(89, -1.7f);
-  EXPECT_EQ(g_options.sleepMode, -1);
+  EXPECT_EQ(g_running.sleepMode, -1);
   Set(92, -100);
   EXPECT_EQ(g_engine.screenBrightness, -100);
   Set(93, 0);
@@ -42,7 +43,7 @@ TEST_F(EngineStateVariablesTest, FrameAndScreenSettings) {
 
   // Read-only members ignore writes.
   g_engine.measuredFps = 59.5f;
-  g_options.scene = 4;
+  g_running.scene = 4;
   g_engine.sleepPeriod = 16;
   g_engine.usable3D = 7;
   Set(90, 1);
@@ -53,20 +54,20 @@ TEST_F(EngineStateVariablesTest, FrameAndScreenSettings) {
   EXPECT_EQ(Get(94), 4.0f);
   EXPECT_EQ(Get(98), 16.0f);
   EXPECT_EQ(Get(99), 1.0f);
-  EXPECT_EQ(g_options.scene, 4);
+  EXPECT_EQ(g_running.scene, 4);
 }
 
 TEST_F(EngineStateVariablesTest, VerticalSyncChosenByTheGameIsPassedOnEvenUnderNoVsync) {
   Set(91, 2);
-  EXPECT_EQ(g_options.vsyncMode, 2);
-  EXPECT_TRUE(g_options.syncOptionGiven);
+  EXPECT_EQ(g_running.vsyncMode, 2);
+  EXPECT_TRUE(g_running.syncOptionGiven);
   EXPECT_EQ(Get(91), 2.0f);
   g_options = RuntimeOptions{};
   g_options.noVsync = true;
-  g_options.vsyncMode = 0;
+  g_running.vsyncMode = 0;
   Set(91, 1);
-  EXPECT_EQ(g_options.vsyncMode, 0);
-  EXPECT_TRUE(g_options.syncOptionGiven);
+  EXPECT_EQ(g_running.vsyncMode, 0);
+  EXPECT_TRUE(g_running.syncOptionGiven);
 }
 
 TEST_F(EngineStateVariablesTest, RandomNumbersComeFromTheSharedGenerator) {
@@ -151,22 +152,22 @@ TEST_F(EngineStateVariablesTest, ColourReloadVolumesAndOffsets) {
 
   EXPECT_EQ(Get(631), 0.0f);
   Set(631, -3);
-  EXPECT_EQ(g_options.sReload, 1);
+  EXPECT_EQ(g_running.sReload, 1);
   Set(631, 0.5f);
-  EXPECT_EQ(g_options.sReload, 0);
+  EXPECT_EQ(g_running.sReload, 0);
 
   EXPECT_EQ(Get(633), 90.0f);  // the 0.9 default
   EXPECT_EQ(Get(634), 90.0f);
   Set(633, 50);
-  EXPECT_FLOAT_EQ(g_options.soundVolumeFactor, 0.5f);
+  EXPECT_FLOAT_EQ(g_running.soundVolumeFactor, 0.5f);
   Set(634, 250);  // no range check
-  EXPECT_FLOAT_EQ(g_options.mediaVolumeFactor, 2.5f);
+  EXPECT_FLOAT_EQ(g_running.mediaVolumeFactor, 2.5f);
   EXPECT_FLOAT_EQ(Get(634), 250.0f);
 
   Set(635, -12.7f);
   Set(636, 40);
-  EXPECT_EQ(g_options.viewOffsetX, -12);
-  EXPECT_EQ(g_options.viewOffsetY, 40);
+  EXPECT_EQ(g_running.viewOffsetX, -12);
+  EXPECT_EQ(g_running.viewOffsetY, 40);
   EXPECT_EQ(Get(635), -12.0f);
   for (int n : {609, 637, 638, 639, 669, 679}) EXPECT_EQ(Get(n), 0.0f) << n;
 }

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "draw/draw_kinds.h"
+#include "core/running_state.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -122,8 +123,8 @@ TEST_F(ObjectPass, DrawPositionIsShiftedAndRoundedDownwardWhenNegative) {
     r.set_cXnpos(c.x);
     r.set_cYnpos(c.x);
     h.Load({r});
-    g_options.viewOffsetX = c.offset;
-    g_options.viewOffsetY = c.offset;
+    g_running.viewOffsetX = c.offset;
+    g_running.viewOffsetY = c.offset;
     h.RunFrames(1);
     ASSERT_EQ(g_drawn.size(), 1u);
     EXPECT_EQ(g_drawn[0].x, c.during) << c.x << " " << c.offset;
@@ -223,7 +224,7 @@ TEST_F(ObjectPass, LateFramesKeepTheParityAndSetTheSkipFlag) {
                         {32, 0, false}, {33, 0, true},  {20, 0, false}};
   int32_t parity = g_halfAB;
   for (const Step& s : steps) {
-    g_options.vsyncMode = s.vsync;
+    g_running.vsyncMode = s.vsync;
     h.msPerFrame = s.ms;
     h.RunFrames(1);
     EXPECT_EQ(g_frameSkip, s.late) << s.ms;

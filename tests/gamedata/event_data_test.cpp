@@ -5,8 +5,8 @@
 
 #include "engine/object_table.h"
 #include "gamedata/event_data.h"
+#include "core/system.h"
 #include "platform/byte_reader.h"
-#include "shell/system.h"
 #include "support/event_writer.h"
 #include "support/message_capture.h"
 #include "support/records.h"

@@ -13,8 +13,8 @@
 #include "commands/handlers.h"
 #include "engine/random.h"
 #include "platform/byte_reader.h"
-#include "shell/input_state.h"
-#include "shell/pad_record.h"
+#include "core/input_state.h"
+#include "core/pad_record.h"
 
 namespace hv::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "gamedata/save_file.h"
+#include "core/running_state.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,37 +12,21 @@
 #include "engine/variables.h"
 #include "gamedata/scene_file.h"
 #include "particles/emitter_arrays.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
+#include "core/pad_record.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
 #include "support/records.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
 
 using test::SavedMap;
 
-// A live map list for the save blocks, served through the hooks.
-struct FakeMap {
-  int32_t header[8]{};
-  std::vector<uint8_t> cells;
-  int32_t flag = 0;
-  std::vector<uint8_t> table = std::vector<uint8_t>(kMapAttributeBytes, 0);
-};
-std::vector<FakeMap> g_fakeMaps;
-
-int32_t FakeMapCount() { return static_cast<int32_t>(g_fakeMaps.size()); }
-bool FakeMapAt(int32_t i, SaveMapView& v) {
-  if (i < 0 || i >= FakeMapCount()) return false;
-  FakeMap& m = g_fakeMaps[static_cast<size_t>(i)];
-  std::memcpy(v.header, m.header, sizeof v.header);
-  v.cells = m.cells.data();
-  v.cellCount = m.cells.size();
-  v.attributeFlag = &m.flag;
-  v.attributes = m.table.data();
-  return true;
-}
+// The live map list for the save blocks, served through the hooks.
+using test::FakeMap;
+std::vector<FakeMap>& g_fakeMaps = test::FakeMaps();
 
 FakeMap MakeMap(int32_t w, int32_t h, int32_t image, uint8_t fill) {
   FakeMap m;
@@ -77,16 +62,12 @@ ParticleRecord Particle(int32_t life, float x, float y) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
-    g_options.loading = false;
-    g_options.scene = 3;
-    g_saveSlot = 0;
-    g_saveRequest = g_loadRequest = false;
-    g_handOverWritten = false;
-    g_runtimeReleased = false;
+    ResetProcessState();
+    g_running.loading = false;
+    g_running.scene = 3;
     g_sceneTable.clear();
     g_fakeMaps.clear();
-    g_saveMapHooks = SaveMapHooks{FakeMapCount, FakeMapAt};
+    test::InstallFakeMaps();
     std::memset(g_pads, 0, sizeof g_pads);
     for (int i = 0; i < kGlobalCount; ++i) GlobalVariables[i] = 1000 + i;
     // A scene of five records: a plain object, a running emitter (3 particles,
@@ -125,7 +106,7 @@ class SaveFileTest : public ::testing::Test {
   // The image the live state must produce, built from the layout by hand.
   std::vector<uint8_t> ExpectedImage() {
     test::SaveSpec spec;
-    spec.scene = g_options.scene;
+    spec.scene = g_running.scene;
     std::copy(std::begin(GlobalVariables), std::end(GlobalVariables), spec.globals.begin());
     spec.header = g_eventHeader;
     spec.records.assign(g_objects.records.begin(), g_objects.records.end() - 1);
@@ -165,7 +146,7 @@ TEST_F(SaveFileTest, RoundTripRestoresEverythingKept) {
   const std::vector<uint8_t> cells = g_fakeMaps[0].cells;
 
   // Disturb every part of the live state.
-  g_options.scene = 9;
+  g_running.scene = 9;
   for (int32_t& g : GlobalVariables) g = -1;
   for (int i = 0; i < 5; ++i) g_objects.records[static_cast<size_t>(i)].set_b(0, 555);
   g_eventHeader.mainPassCount = 1;
@@ -177,7 +158,7 @@ TEST_F(SaveFileTest, RoundTripRestoresEverythingKept) {
   EmitterRing(1)[1] = Particle(9, 1, 1);
 
   ASSERT_EQ(LoadSaveFile("a.sav"), 1);
-  EXPECT_EQ(g_options.scene, 3);
+  EXPECT_EQ(g_running.scene, 3);
   for (int i = 0; i < kGlobalCount; ++i) EXPECT_EQ(GlobalVariables[i], 1000 + i);
   EXPECT_EQ(g_eventHeader.mainPassCount, 4);
   EXPECT_EQ(g_eventTrailer.areaRight, 640);
@@ -271,7 +252,7 @@ TEST_F(SaveFileTest, DamagedFixedPartIsRefusedUnchanged) {
     test::WriteBytes("bad.sav", c.bytes);
     EXPECT_EQ(LoadSaveFile("bad.sav"), 0) << c.what;
     EXPECT_EQ(GlobalVariables[0], 1000) << c.what;
-    EXPECT_EQ(g_options.scene, 3) << c.what;
+    EXPECT_EQ(g_running.scene, 3) << c.what;
     EXPECT_EQ(g_objects.count(), 5) << c.what;
     EXPECT_EQ(EmitterRing(1)[0].life, 5) << c.what;
   }
@@ -472,10 +453,10 @@ TEST_F(SaveFileTest, SlotNamesComeFromTheScenesSaveNameRecords) {
 }
 
 TEST_F(SaveFileTest, HandOverFileIsWrittenOnce) {
-  g_options.loading = true;
+  g_running.loading = true;
   WriteHandOverFile();
   EXPECT_FALSE(std::filesystem::exists(kHandOverFileName));
-  g_options.loading = false;
+  g_running.loading = false;
   g_runtimeReleased = true;
   WriteHandOverFile();
   EXPECT_FALSE(std::filesystem::exists(kHandOverFileName));

@@ -4,7 +4,7 @@
 
 #include "gamedata/scene_file.h"
 #include "platform/byte_reader.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/message_capture.h"
 #include "support/scene_writer.h"
 #include "support/temp_files.h"

@@ -1,4 +1,5 @@
 #include "gamedata/scene_loader.h"
+#include "core/running_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include "engine/object_table.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
-#include "shell/pad_record.h"
-#include "shell/runtime_options.h"
-#include "shell/system.h"
+#include "core/pad_record.h"
+#include "core/runtime_options.h"
+#include "core/system.h"
 #include "support/records.h"
 
 namespace hv {
@@ -124,7 +125,7 @@ class SceneLoaderTest : public ::testing::Test {
     g_sceneTable.clear();
     g_sceneLoader = SceneLoaderState{};
     g_engine = EngineState{};
-    g_options.scene = 1;
+    g_running.scene = 1;
     g_options.mode3D = 0;
     g_options.gameHeight = 480;
   }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "core/process_flags.h"
+#include "core/running_state.h"
 #include "commands/handlers.h"
 #include "engine/angles.h"
 #include "engine/engine_state.h"
@@ -13,12 +15,13 @@
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_loader.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/message_capture.h"
 #include "support/records.h"
 #include "support/temp_files.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -27,8 +30,6 @@ std::vector<std::string> g_log;
 uint32_t g_now = 0;
 std::vector<uint32_t> g_sleeps;
 bool g_skip = false;
-bool g_saveRequest = false, g_loadRequest = false, g_handOver = false, g_released = false;
-int32_t g_closing = 0;
 int g_loadSaveResult = 1, g_writeSaveResult = 1;
 
 uint32_t Now() { return g_now; }
@@ -100,27 +101,19 @@ class FrameLoopTest : public ::testing::Test {
     h.test3DDevice = Test3D;
     h.drainInput = Drain;
     h.pxtoneReady = Nothing;
-    h.saveRequest = &g_saveRequest;
-    h.loadRequest = &g_loadRequest;
-    h.handOverWritten = &g_handOver;
-    h.runtimeReleased = &g_released;
-    h.closingStage = &g_closing;
     g_sceneLoaderHooks.loadEventDataFile = LoadEvents;
     g_sceneLoaderHooks.loadIncludeEvents = Nothing;
     g_log.clear();
     g_sleeps.clear();
     g_now = 1000;
     g_skip = false;
-    g_saveRequest = g_loadRequest = g_handOver = g_released = false;
     g_loadSaveResult = g_writeSaveResult = 1;
     g_3dTested = false;
-    g_options = RuntimeOptions{};
-    g_engine = EngineState{};
+    ResetProcessState();
     g_frameLoop = FrameLoopState{};
     g_frameLoop.runState = kRunStateStartUp;
     g_sceneLoader = SceneLoaderState{};
     g_sceneTable = {Rec(0, 10100, "640"), Rec(1, 600, "a.evt"), Rec(2, 600, "b.evt")};
-    g_fatal = false;
   }
   void TearDown() override {
     g_shellHooks = savedShell_;
@@ -135,8 +128,8 @@ class FrameLoopTest : public ::testing::Test {
     RunInitFrame();
     RunInitFrame();
     ASSERT_EQ(g_frameLoop.runState, kRunStateRunning);
-    for (int i = 0; i < 10 && g_options.scenePending; ++i) RunGameFrame();
-    ASSERT_FALSE(g_options.scenePending);
+    for (int i = 0; i < 10 && g_running.scenePending; ++i) RunGameFrame();
+    ASSERT_FALSE(g_running.scenePending);
     g_log.clear();
     g_sleeps.clear();
   }
@@ -163,11 +156,11 @@ TEST_F(FrameLoopTest, TheFirstTwoFramesSetTheGameUp) {
   EXPECT_EQ(CommandTable[269], CmdSin);
   EXPECT_EQ(SineTable256[64], 1.0);
   EXPECT_EQ(GlobalVariables[7], 0);
-  EXPECT_TRUE(g_options.scenePending);
-  EXPECT_EQ(g_options.scene, 1);
+  EXPECT_TRUE(g_running.scenePending);
+  EXPECT_EQ(g_running.scene, 1);
   EXPECT_EQ(g_engine.sleepPeriod, 13);
   EXPECT_EQ(g_engine.hitMargin, 0.999f);
-  EXPECT_EQ(g_options.vsyncMode, 0);
+  EXPECT_EQ(g_running.vsyncMode, 0);
   EXPECT_EQ(g_log, std::vector<std::string>{"present"});
   RunInitFrame();
   EXPECT_EQ(g_frameLoop.runState, kRunStateRunning);
@@ -185,8 +178,8 @@ TEST_F(FrameLoopTest, AScenesLoadPresentsEveryFrameAndRunsNoObjects) {
   g_log.clear();
   g_eventTrailer.colourKey = 0x00FF0001;
   int frames = 0;
-  while (g_options.scenePending && frames < 10) {
-    EXPECT_TRUE(g_options.loading);
+  while (g_running.scenePending && frames < 10) {
+    EXPECT_TRUE(g_running.loading);
     RunGameFrame();
     ++frames;
   }
@@ -194,7 +187,7 @@ TEST_F(FrameLoopTest, AScenesLoadPresentsEveryFrameAndRunsNoObjects) {
   // The load does not overwrite the trailer here (the fake loader), so the
   // key word set above is what the colour keys get.
   EXPECT_EQ(g_log, (std::vector<std::string>{"present", "present", "present", "keys 16711681", "clip"}));
-  EXPECT_FALSE(g_options.loading);
+  EXPECT_FALSE(g_running.loading);
   g_log.clear();
   RunGameFrame();
   EXPECT_EQ(g_log, (std::vector<std::string>{"drain", "pass", "present"}));
@@ -205,7 +198,7 @@ TEST_F(FrameLoopTest, APendingSaveRestoreRunsAfterTheLoad) {
   RunInitFrame();
   g_loadRequest = true;
   test::MessageCapture messages;
-  for (int i = 0; i < 10 && g_options.scenePending; ++i) RunGameFrame();
+  for (int i = 0; i < 10 && g_running.scenePending; ++i) RunGameFrame();
   EXPECT_EQ(Count("load slot"), 1);
   EXPECT_FALSE(g_loadRequest);
   EXPECT_TRUE(messages.texts().empty());
@@ -214,9 +207,9 @@ TEST_F(FrameLoopTest, APendingSaveRestoreRunsAfterTheLoad) {
   g_log.clear();
   g_loadRequest = true;
   g_loadSaveResult = 0;
-  g_options.scene = 2;
-  g_options.scenePending = true;
-  for (int i = 0; i < 10 && g_options.scenePending; ++i) RunGameFrame();
+  g_running.scene = 2;
+  g_running.scenePending = true;
+  for (int i = 0; i < 10 && g_running.scenePending; ++i) RunGameFrame();
   EXPECT_EQ(messages.texts(), std::vector<std::string>{kSaveReadFailed});
   EXPECT_EQ(Count("shutdown"), 1);
   EXPECT_EQ(Count("clip"), 0);
@@ -225,17 +218,17 @@ TEST_F(FrameLoopTest, APendingSaveRestoreRunsAfterTheLoad) {
 TEST_F(FrameLoopTest, ASceneWithoutEventDataEndsTheRunWithItsNumber) {
   StartAndLoad();
   test::MessageCapture messages;
-  g_options.scene = 7;
-  g_options.scenePending = true;
+  g_running.scene = 7;
+  g_running.scenePending = true;
   RunGameFrame();
-  EXPECT_FALSE(g_options.scenePending);
+  EXPECT_FALSE(g_running.scenePending);
   EXPECT_EQ(messages.texts(),
             std::vector<std::string>{"シーン:#7 のイベントファイルの呼び出しに失敗しました。\nアプリケーションを終了します。"});
   EXPECT_EQ(g_log, std::vector<std::string>{"shutdown"});
 }
 
 TEST_F(FrameLoopTest, SixtyFramesWithoutSyncFollowThe17_16_17Pattern) {
-  g_options.vsyncMode = 0;
+  g_running.vsyncMode = 0;
   StartAndLoad();
   std::vector<int32_t> periods;
   std::vector<uint32_t> presents;
@@ -280,11 +273,11 @@ TEST_F(FrameLoopTest, WithoutRefreshTheLoopNeitherWaitsNorPresents) {
 }
 
 TEST_F(FrameLoopTest, AMeasuredRateAbove65TurnsVerticalSyncOff) {
-  g_options.vsyncMode = 1;  // period 13: about 77 frames per second
+  g_running.vsyncMode = 1;  // period 13: about 77 frames per second
   StartAndLoad();
-  for (int i = 0; i < 160 && g_options.vsyncMode != 0; ++i) RunGameFrame();
+  for (int i = 0; i < 160 && g_running.vsyncMode != 0; ++i) RunGameFrame();
   EXPECT_GT(g_engine.measuredFps, 65.0f);
-  EXPECT_EQ(g_options.vsyncMode, 0);
+  EXPECT_EQ(g_running.vsyncMode, 0);
 }
 
 TEST_F(FrameLoopTest, ARequestedSaveIsWrittenAfterThatFramesPass) {
@@ -300,7 +293,7 @@ TEST_F(FrameLoopTest, AScreenModeRequestWritesTheHandOverFileThenRestarts) {
   g_engine.screenModeRequest = 3;
   RunGameFrame();
   EXPECT_EQ(g_log, (std::vector<std::string>{"drain", "pass", "present", "write hvrtemp.bin", "restart 0 3"}));
-  EXPECT_TRUE(g_handOver);
+  EXPECT_TRUE(g_handOverWritten);
   // Once the hand-over file exists no object pass runs and it is not written again.
   g_log.clear();
   g_engine.screenModeRequest = 0;
@@ -321,11 +314,11 @@ TEST_F(FrameLoopTest, ARestartedProcessLoadsTheStoredScene) {
   test::CurrentDirScope cwd(dir.path());
   const uint8_t scene5[] = {5, 0, 0, 0, 0xAA};
   dir.write("hvrtemp.bin", scene5);
-  g_options.reload = true;
+  g_running.reload = true;
   RunInitFrame();
   RunInitFrame();
-  EXPECT_EQ(g_options.scene, 5);
-  EXPECT_TRUE(g_options.scenePending);
+  EXPECT_EQ(g_running.scene, 5);
+  EXPECT_TRUE(g_running.scenePending);
 
   // A stored scene of 0 keeps scene 1.
   const uint8_t scene0[] = {0, 0, 0, 0};
@@ -333,7 +326,7 @@ TEST_F(FrameLoopTest, ARestartedProcessLoadsTheStoredScene) {
   g_frameLoop = FrameLoopState{};
   RunInitFrame();
   RunInitFrame();
-  EXPECT_EQ(g_options.scene, 1);
+  EXPECT_EQ(g_running.scene, 1);
 
   // A file too short to read fails the run.
   test::MessageCapture messages;

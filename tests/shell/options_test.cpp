@@ -5,10 +5,13 @@
 namespace hv {
 namespace {
 
-RuntimeOptions Parse(const std::string& text, OptionOverrides* ov = nullptr) {
-  RuntimeOptions o;
+// The options fixed at start and the running state the parse also sets.
+struct Parsed : RuntimeOptions, RunningState {};
+
+Parsed Parse(const std::string& text, OptionOverrides* ov = nullptr) {
+  Parsed o;
   OptionOverrides local;
-  ParseOptions(text, o, ov ? *ov : local);
+  ParseOptions(text, o, o, ov ? *ov : local);
   return o;
 }
 
@@ -27,7 +30,7 @@ TEST(OptionsTest, NumbersAreReadOneCharacterAfterTheWord) {
 }
 
 TEST(OptionsTest, VolumeFactors) {
-  RuntimeOptions o = Parse("-vs 50 -va 120");
+  Parsed o = Parse("-vs 50 -va 120");
   EXPECT_FLOAT_EQ(o.soundVolumeFactor, 0.5f);
   EXPECT_EQ(o.soundVolumePercent, 50);
   EXPECT_FLOAT_EQ(o.mediaVolumeFactor, 1.2f);
@@ -37,7 +40,7 @@ TEST(OptionsTest, VolumeFactors) {
 }
 
 TEST(OptionsTest, FlagsAndTheirPrecedence) {
-  RuntimeOptions o = Parse("-sleep0 -nosleep");
+  Parsed o = Parse("-sleep0 -nosleep");
   EXPECT_EQ(o.sleepMode, -1);
   EXPECT_EQ(Parse("-sleep0").sleepMode, 0);
   EXPECT_EQ(Parse("").sleepMode, 1);
@@ -76,10 +79,10 @@ TEST(OptionsTest, WindowModeAndColourWords) {
 
 TEST(OptionsTest, OverridesApplyAfterTheProjectSettings) {
   OptionOverrides ov;
-  RuntimeOptions o = Parse("-3d -ww 0 -wh 200 -ox -5 -oy 7 -color 16", &ov);
+  Parsed o = Parse("-3d -ww 0 -wh 200 -ox -5 -oy 7 -color 16", &ov);
   o.gameWidth = 800;  // as the project set them
   o.color32 = 1;
-  ApplyOptionOverrides(ov, o);
+  ApplyOptionOverrides(ov, o, o);
   EXPECT_EQ(o.mode3D, 1);
   EXPECT_EQ(o.gameWidth, 1);  // at least 1
   EXPECT_EQ(o.gameHeight, 200);
@@ -89,7 +92,7 @@ TEST(OptionsTest, OverridesApplyAfterTheProjectSettings) {
 
   o = Parse("-3d -dd -color 32", &ov);
   o.gameWidth = 320;
-  ApplyOptionOverrides(ov, o);
+  ApplyOptionOverrides(ov, o, o);
   EXPECT_EQ(o.mode3D, 0);
   EXPECT_EQ(o.gameWidth, 320);  // no "-ww": the project's value stays
   EXPECT_EQ(o.color32, 1);

@@ -1,4 +1,5 @@
 #include "shell/restart.h"
+#include "core/running_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,13 @@
 #include "gamedata/save_file.h"
 #include "platform/message_box.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "shell/window_proc.h"
 #include "support/records.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -37,15 +39,10 @@ bool CaptureExec(const std::string& program, const Args& args) {
 class RestartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
-    g_options.loading = false;
-    g_options.scene = 2;
+    ResetProcessState();
+    g_running.loading = false;
+    g_running.scene = 2;
     g_options.fullScreen = 0;
-    g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
-    g_frameLoop.screenFailed = false;
-    g_closingStage = 0;
-    g_fatal = false;
     g_shutdowns = 0;
     g_releaseHooks = ReleaseHooks{};
     g_releaseHooks.releaseScreen = CountShutdown;
@@ -72,77 +69,77 @@ class RestartTest : public ::testing::Test {
 TEST_F(RestartTest, ArgumentsCarryTheOptionsInForce) {
   const struct {
     const char* what;
-    std::function<void(RuntimeOptions&)> options;
+    std::function<void(RuntimeOptions&, RunningState&)> options;
     int32_t colour, mode;
     Args expected;
   } cases[] = {
-      {"window, nothing else", [](RuntimeOptions&) {}, 0, 0, {"-wm", "window"}},
-      {"current full screen", [](RuntimeOptions& o) { o.fullScreen = 1; }, 0, 0, {"-wm", "full"}},
-      {"current w4 window", [](RuntimeOptions& o) { o.windowModeOption = 5; }, 0, 0, {"-wm", "w4"}},
-      {"full option fell back to a window", [](RuntimeOptions& o) { o.windowModeOption = 1; }, 0, 0,
+      {"window, nothing else", [](RuntimeOptions&, RunningState&) {}, 0, 0, {"-wm", "window"}},
+      {"current full screen", [](RuntimeOptions& o, RunningState&) { o.fullScreen = 1; }, 0, 0, {"-wm", "full"}},
+      {"current w4 window", [](RuntimeOptions& o, RunningState&) { o.windowModeOption = 5; }, 0, 0, {"-wm", "w4"}},
+      {"full option fell back to a window", [](RuntimeOptions& o, RunningState&) { o.windowModeOption = 1; }, 0, 0,
        {"-wm", "window"}},
       {"w3 window to full screen keeps -color",
-       [](RuntimeOptions& o) {
+       [](RuntimeOptions& o, RunningState&) {
          o.windowModeOption = 4;
          o.colorOption = 2;
        },
        0, 1, {"-wm", "full", "-color", "32"}},
-      {"full screen to a 16-bit window", [](RuntimeOptions& o) { o.fullScreen = 1; }, 1, 2,
+      {"full screen to a 16-bit window", [](RuntimeOptions& o, RunningState&) { o.fullScreen = 1; }, 1, 2,
        {"-wm", "window", "-color", "16"}},
-      {"colour request wins over the option", [](RuntimeOptions& o) { o.colorOption = 1; }, 2, 6,
+      {"colour request wins over the option", [](RuntimeOptions& o, RunningState&) { o.colorOption = 1; }, 2, 6,
        {"-wm", "wh", "-color", "32"}},
-      {"odd colour writes 16", [](RuntimeOptions&) {}, 3, 7, {"-wm", "wq", "-color", "16"}},
-      {"odd window mode writes full", [](RuntimeOptions&) {}, 0, 9, {"-wm", "full"}},
+      {"odd colour writes 16", [](RuntimeOptions&, RunningState&) {}, 3, 7, {"-wm", "wq", "-color", "16"}},
+      {"odd window mode writes full", [](RuntimeOptions&, RunningState&) {}, 0, 9, {"-wm", "full"}},
       {"3d, sync given, keep running",
-       [](RuntimeOptions& o) {
+       [](RuntimeOptions& o, RunningState& r) {
          o.mode3D = 1;
-         o.syncOptionGiven = true;
-         o.vsyncMode = 2;
+         r.syncOptionGiven = true;
+         r.vsyncMode = 2;
          o.keepRunning = true;
        },
        0, 3, {"-3d", "-wm", "w2", "-ws", "vs2", "-nostop"}},
       {"sync mode 3 passes as novsync",
-       [](RuntimeOptions& o) {
-         o.syncOptionGiven = true;
-         o.vsyncMode = 3;
+       [](RuntimeOptions&, RunningState& r) {
+         r.syncOptionGiven = true;
+         r.vsyncMode = 3;
        },
        0, 2, {"-wm", "window", "-ws", "novsync"}},
       {"sync not given is not passed",
-       [](RuntimeOptions& o) { o.vsyncMode = 1; }, 0, 2, {"-wm", "window"}},
+       [](RuntimeOptions&, RunningState& r) { r.vsyncMode = 1; }, 0, 2, {"-wm", "window"}},
       {"-fps 30 -vs 50",
-       [](RuntimeOptions& o) {
+       [](RuntimeOptions& o, RunningState& r) {
          o.targetFps = 30;
          o.soundVolumePercent = 50;
-         o.soundVolumeFactor = 50 * 0.01f;
+         r.soundVolumeFactor = 50 * 0.01f;
        },
        0, 2, {"-wm", "window", "-vs", "50", "-fps", "30"}},
       {"-vs 120 is not passed",
-       [](RuntimeOptions& o) {
+       [](RuntimeOptions& o, RunningState& r) {
          o.soundVolumePercent = 120;
-         o.soundVolumeFactor = 120 * 0.01f;
+         r.soundVolumeFactor = 120 * 0.01f;
        },
        0, 2, {"-wm", "window"}},
       {"the default volumes pass as 90",
-       [](RuntimeOptions& o) {
-         const RuntimeOptions d;
-         o.soundVolumeFactor = d.soundVolumeFactor;
-         o.mediaVolumeFactor = d.mediaVolumeFactor;
+       [](RuntimeOptions&, RunningState& r) {
+         const RunningState d;
+         r.soundVolumeFactor = d.soundVolumeFactor;
+         r.mediaVolumeFactor = d.mediaVolumeFactor;
        },
        0, 2, {"-wm", "window", "-vs", "90", "-va", "90"}},
       {"percent kept without drift",
-       [](RuntimeOptions& o) {
+       [](RuntimeOptions& o, RunningState& r) {
          o.soundVolumePercent = 29;
-         o.soundVolumeFactor = 29 * 0.01f;
+         r.soundVolumeFactor = 29 * 0.01f;
          o.mediaVolumePercent = 57;
-         o.mediaVolumeFactor = 57 * 0.01f;
+         r.mediaVolumeFactor = 57 * 0.01f;
        },
        0, 2, {"-wm", "window", "-vs", "29", "-va", "57"}},
       {"factor changed by the game passes without drift",
-       [](RuntimeOptions& o) { o.soundVolumeFactor = 29.0f * 0.01f; }, 0, 2, {"-wm", "window", "-vs", "29"}},
+       [](RuntimeOptions&, RunningState& r) { r.soundVolumeFactor = 29.0f * 0.01f; }, 0, 2, {"-wm", "window", "-vs", "29"}},
       {"offsets of any size",
-       [](RuntimeOptions& o) {
-         o.viewOffsetX = 123456789;
-         o.viewOffsetY = INT32_MIN;
+       [](RuntimeOptions&, RunningState& r) {
+         r.viewOffsetX = 123456789;
+         r.viewOffsetY = INT32_MIN;
        },
        0, 2, {"-wm", "window", "-ox", "123456789", "-oy", "-2147483648"}},
   };
@@ -150,8 +147,9 @@ TEST_F(RestartTest, ArgumentsCarryTheOptionsInForce) {
     // Volume factors of 1.0 are not passed on; the volume cases set their own.
     g_options = RuntimeOptions{};
     g_options.fullScreen = 0;
-    g_options.soundVolumeFactor = g_options.mediaVolumeFactor = 1.0f;
-    c.options(g_options);
+    g_running = RunningState{};
+    g_running.soundVolumeFactor = g_running.mediaVolumeFactor = 1.0f;
+    c.options(g_options, g_running);
     Args expected = {"/opt/game/halvorine", "-reload"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(BuildRestartArguments(c.colour, c.mode), expected) << c.what;
@@ -179,10 +177,10 @@ TEST_F(RestartTest, RestartWritesTheHandOverFileThenShutsDown) {
 }
 
 TEST_F(RestartTest, NoRestartWithoutTheHandOverFile) {
-  g_options.loading = true;
+  g_running.loading = true;
   RestartWithOptions(0, 1);
   EXPECT_FALSE(RestartPending());
-  g_options.loading = false;
+  g_running.loading = false;
   std::filesystem::create_directory(kHandOverFileName);  // the write cannot succeed
   RestartWithOptions(0, 1);
   EXPECT_FALSE(RestartPending());
@@ -201,7 +199,7 @@ TEST_F(RestartTest, NoRestartWithoutTheHandOverFile) {
 
 // A screen-mode or colour request of the game restarts at the end of the frame.
 TEST_F(RestartTest, ScreenAndColourRequestsRestart) {
-  g_options.scenePending = false;
+  g_running.scenePending = false;
   g_engine.refresh = 0;  // no wait and no present in these frames
   g_engine.screenModeRequest = 0;
   g_engine.colourRequest = 0;
@@ -222,22 +220,42 @@ TEST_F(RestartTest, ScreenAndColourRequestsRestart) {
 }
 
 TEST_F(RestartTest, RestartedProcessPicksUpTheStoredScene) {
-  g_options.scene = 7;
+  g_running.scene = 7;
   ASSERT_EQ(WriteSaveFile(kHandOverFileName), 1);
-  g_options.scene = 1;
-  g_options.scenePending = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
   EXPECT_TRUE(PickUpHandOverScene());
-  EXPECT_EQ(g_options.scene, 7);
-  EXPECT_TRUE(g_options.scenePending);
+  EXPECT_EQ(g_running.scene, 7);
+  EXPECT_TRUE(g_running.scenePending);
   EXPECT_EQ(g_shutdowns, 0);
 
   // A stored scene of 0 or less keeps scene 1.
   test::WriteBytes(kHandOverFileName, test::GlobalsOnlyImage(-1, {}));
-  g_options.scene = 1;
-  g_options.scenePending = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
   EXPECT_TRUE(PickUpHandOverScene());
-  EXPECT_EQ(g_options.scene, 1);
-  EXPECT_FALSE(g_options.scenePending);
+  EXPECT_EQ(g_running.scene, 1);
+  EXPECT_FALSE(g_running.scenePending);
+}
+
+// In a folder that already holds the hand-over file under another case, the
+// restart overwrites that file (names resolve without regard to case), and
+// the restarted process reads the same file back.
+TEST_F(RestartTest, HandOverIsReadByTheNameItWasWrittenBy) {
+  test::WriteBytes("HVRTEMP.BIN", test::GlobalsOnlyImage(2, {}));
+  g_running.scene = 6;
+  RestartWithOptions(0, 2);
+  ASSERT_TRUE(RestartPending());
+  ASSERT_FALSE(std::filesystem::exists("hvrtemp.bin"));
+  EXPECT_EQ(test::ReadFileBytes("HVRTEMP.BIN"), BuildSaveImage());
+
+  g_fatal = false;
+  g_running.scene = 1;
+  g_running.scenePending = false;
+  EXPECT_TRUE(PickUpHandOverScene());
+  EXPECT_FALSE(g_fatal);
+  EXPECT_EQ(g_running.scene, 6);
+  EXPECT_TRUE(g_running.scenePending);
 }
 
 // A hand-over file that cannot be read ends the run at once.

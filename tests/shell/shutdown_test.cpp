@@ -1,7 +1,9 @@
+#include "draw/glyph_text.h"
 #include "draw/blit.h"
 #include "draw/image_table.h"
 #include "shell/run_state.h"
 #include "shell/shutdown.h"
+#include "shell/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +45,7 @@ class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_calls.clear();
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
-    g_frameLoop.screenFailed = false;
-    g_closingStage = 0;
+    ResetProcessState();
     g_releaseHooks = ReleaseHooks{unloadSceneData, releaseSceneTable, releaseInternalSlots, releaseCarryOver,
                                   releaseOverlayFlat, releasePxtone, shutdown3D, shutdownInput,
                                   releaseFonts, shutdownSound, releaseScreen, postClose};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv {
 namespace {
@@ -97,33 +97,36 @@ TEST(WindowModeTest, TheQuestionBoxAsksInJapanese) {
   EXPECT_EQ(sink[0].caption, kCaption);
 }
 
+// The options fixed at start and the running state the rules also set.
+struct DisplayOptions : RuntimeOptions, RunningState {};
+
 TEST(WindowModeTest, DisplayRules) {
-  RuntimeOptions o;
+  DisplayOptions o;
   o.fullScreen = 0;
   o.compositorFlushFound = true;
   o.color32 = 0;
   o.mode3D = 1;
-  ApplyDisplayRules(o);
+  ApplyDisplayRules(o, o);
   EXPECT_EQ(o.vsyncMode, 3);
   EXPECT_EQ(o.mode3D, 0);  // no 3D at 16 bits
   EXPECT_EQ(o.displayDepth, 16);
 
-  o = RuntimeOptions{};
+  o = DisplayOptions{};
   o.fullScreen = 0;
   o.compositorFlushFound = true;
   o.noVsync = true;
   o.vsyncMode = 0;
   o.color32 = 1;
   o.mode3D = 1;
-  ApplyDisplayRules(o);
+  ApplyDisplayRules(o, o);
   EXPECT_EQ(o.vsyncMode, 0);
   EXPECT_EQ(o.mode3D, 1);
   EXPECT_EQ(o.displayDepth, 32);
   EXPECT_EQ(o.altDepths[0], 24);
 
-  o = RuntimeOptions{};  // exclusive full screen: no compositor rule
+  o = DisplayOptions{};  // exclusive full screen: no compositor rule
   o.compositorFlushFound = true;
-  ApplyDisplayRules(o);
+  ApplyDisplayRules(o, o);
   EXPECT_EQ(o.vsyncMode, 1);
 }
 

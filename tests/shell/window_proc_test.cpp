@@ -1,5 +1,6 @@
-#include "shell/input_queue.h"
-#include "shell/input_state.h"
+#include "core/input_queue.h"
+#include "core/running_state.h"
+#include "core/input_state.h"
 #include "shell/window_proc.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 #include "shell/player.h"
 #include "shell/restart.h"
 #include "shell/run_state.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 #include "shell/shutdown.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -66,16 +68,12 @@ WindowEvent Mouse(WindowEventKind kind, MouseButton button, uint8_t clicks, int3
 class WindowProcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
-    g_options.loading = false;
+    ResetProcessState();
+    g_running.loading = false;
     g_options.fullScreen = 0;
-    g_options.scene = 1;
+    g_running.scene = 1;
     g_window = WindowValues{};
     g_systemKeyFlag = true;
-    g_handOverWritten = false;
-    g_runtimeReleased = g_releaseDone = g_shutdownDone = false;
-    g_frameLoop.screenFailed = false;
-    g_closingStage = 0;
     g_calls.clear();
     g_releaseHooks = ReleaseHooks{};
     g_releaseHooks.releaseScreen = Released;
@@ -129,7 +127,7 @@ TEST_F(WindowProcTest, KeyRules) {
   };
   for (const auto& c : cases) {
     SetUp();
-    g_options.loading = c.loading;
+    g_running.loading = c.loading;
     g_options.fullScreenRequest = c.startedFull ? 1 : 0;
     g_options.desktopDepth = c.desktopDepth;
     WindowProc(Key(c.scancode, c.alt));

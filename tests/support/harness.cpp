@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/command_table.h"
+#include "shell/process_state.h"
 #include "draw/draw_kinds.h"
 #include "engine/interpreter.h"
 #include "engine/move_modes.h"
@@ -11,9 +11,9 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/event_data.h"
-#include "shell/system.h"
+#include "core/system.h"
 #include "support/temp_files.h"
-#include "shell/runtime_options.h"
+#include "core/runtime_options.h"
 
 namespace hv::test {
 
@@ -32,26 +32,10 @@ ObjectRecord ProgramObject(int32_t program, int32_t moveMode, int32_t state) {
 }
 
 Harness::Harness() {
-  g_options = RuntimeOptions{};
-  FillVariableGetterTable();
-  FillVariableSetterTable();
-  FillCommandTable();
-  FillMoveModeTable();
-  FillObjectKindTable();
-  elDraw::FillDrawKindTable32();
-  for (auto& g : GlobalVariables) g = 0;
-  g_objects.clear();
-  g_eventHeader = EventDataHeader{};
-  g_currentObject = 0;
-  g_halfAB = 0;
-  g_frameSkip = false;
-  g_frameSkipMode = 0;
-  g_commandsPerRun = kDefaultCommandsPerRun;
-  g_frameWorkPerFrame = kDefaultFrameWork;
+  ResetProcessState();
+  FillDispatchTables(/*color32=*/true);
   now = 0;
   g_objectPassClock = FakeClock;
-  ResetFrameSkipStamps();
-  SeedRandom(1);
 }
 
 Harness::~Harness() {

@@ -1,7 +1,7 @@
-// A headless engine for tests: fills every dispatch table (variables,
-// commands, move modes, object kinds, draw kinds), resets the engine globals
-// and options to their start values, installs an object table built from
-// record builders, and runs frames of the object pass on a fake clock.
+// A headless engine for tests: resets the process state (ResetProcessState)
+// and fills every dispatch table (FillDispatchTables, 32-bit draw kinds),
+// installs an object table built from record builders, and runs frames of
+// the object pass on a fake clock.
 //
 //   test::Harness h;
 //   h.Load({test::Program({{14, 100, 0, 150, 0}}),    // record 0: b0 += 1.5

@@ -1,6 +1,6 @@
 #include "support/message_capture.h"
 
-#include "shell/system.h"
+#include "core/system.h"
 
 namespace hv::test {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gamedata/save_file.h"
+
 namespace hv::test {
 
 void AppendI32(std::vector<uint8_t>& out, int32_t v) {
@@ -92,5 +94,26 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
 }
+
+std::vector<FakeMap>& FakeMaps() {
+  static std::vector<FakeMap> maps;
+  return maps;
+}
+
+namespace {
+int32_t FakeMapCount() { return static_cast<int32_t>(FakeMaps().size()); }
+bool FakeMapAt(int32_t i, SaveMapView& v) {
+  if (i < 0 || i >= FakeMapCount()) return false;
+  FakeMap& m = FakeMaps()[static_cast<size_t>(i)];
+  std::memcpy(v.header, m.header, sizeof v.header);
+  v.cells = m.cells.data();
+  v.cellCount = m.cells.size();
+  v.attributeFlag = &m.flag;
+  v.attributes = m.table.data();
+  return true;
+}
+}  // namespace
+
+void InstallFakeMaps() { g_saveMapHooks = SaveMapHooks{FakeMapCount, FakeMapAt}; }
 
 }  // namespace hv::test

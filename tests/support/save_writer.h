@@ -10,7 +10,7 @@
 #include "engine/object_record.h"
 #include "engine/object_table.h"
 #include "particles/emitter_arrays.h"
-#include "shell/pad_record.h"
+#include "core/pad_record.h"
 #include "support/temp_files.h"
 
 namespace hv::test {
@@ -39,6 +39,17 @@ struct SavedMap {
 };
 // "SN" (with flag and table) or "SM" (without) over the given maps.
 void AppendMapBlock(std::vector<uint8_t>& out, const std::vector<SavedMap>& maps, bool withAttributes);
+
+// A live map list served to the save code through its map hooks: FakeMaps()
+// holds the maps, InstallFakeMaps() points g_saveMapHooks at them.
+struct FakeMap {
+  int32_t header[8]{};
+  std::vector<uint8_t> cells;
+  int32_t flag = 0;
+  std::vector<uint8_t> table = std::vector<uint8_t>(4096, 0);
+};
+std::vector<FakeMap>& FakeMaps();
+void InstallFakeMaps();
 
 void AppendI32(std::vector<uint8_t>& out, int32_t v);
 int32_t ReadI32At(const std::vector<uint8_t>& bytes, size_t offset);

@@ -1,7 +1,0 @@
-#include "shell/runtime_options.h"
-
-namespace hv {
-
-RuntimeOptions g_options;
-
-}  // namespace hv
