@@ -3,8 +3,8 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2 and 3 take turns on a timer (600 frames each, about ten
-// seconds, unless --scene-frames says otherwise).  The game runs until the
+// Scenes 1, 2, 3 and 5 take turns on a timer (600 frames each, about ten
+// seconds, the text scene twice that, unless --scene-frames says otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
 // Each scene shows the software draw kinds in motion over a background:
@@ -22,6 +22,7 @@
 #include "demo_art.h"
 #include "demo_objects.h"
 #include "demo_program.h"
+#include "demo_text.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
 #include "support/event_writer.h"
@@ -643,7 +644,8 @@ int main(int argc, char** argv) {
   }
   const bool ok = WriteImages(dir) && WriteScene(dir + "scene1.evt", one, options, 2) &&
                   WriteScene(dir + "scene2.evt", two, options, 3) &&
-                  WriteObjectsScene(dir, 3, 1, options.sceneFrames, options.quitAfterFrames, entries) &&
+                  WriteObjectsScene(dir, 3, 5, options.sceneFrames, options.quitAfterFrames, entries) &&
+                  WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());

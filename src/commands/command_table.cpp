@@ -138,17 +138,17 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 127 */ CmdCallEventIfInRange,
     /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
     /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
-    /* 130 */ CmdNop,  // CmdTextBox (text)
-    /* 131 */ CmdNop,  // CmdSetMessageFont (message-window fields)
-    /* 132 */ CmdNop,  // CmdSetMessageColor (message-window fields)
-    /* 133 */ CmdNop,  // CmdSetMessageFields14To16 (message-window fields)
+    /* 130 */ CmdTextBox,
+    /* 131 */ CmdSetMessageFont,
+    /* 132 */ CmdSetMessageColor,
+    /* 133 */ CmdSetMessageFields14To16,
     /* 134 */ CmdNop,  // CmdSetNextPosition (motion)
     /* 135 */ CmdNop,  // CmdSetVelocity (motion)
     /* 136 */ CmdNop,  // CmdSetHitBox (hit tests)
     /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
     /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
     /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
-    /* 140 */ CmdNop,  // CmdTextBoxShadow (text)
+    /* 140 */ CmdTextBoxShadow,
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
     /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
@@ -175,14 +175,14 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 164 */ CmdScanKeys,
     /* 165 */ CmdIfKeyPressed,
     /* 166 */ CmdMapPadButton,
-    /* 167 */ CmdNop,  // CmdMessageWindow (text)
-    /* 168 */ CmdNop,  // CmdSetMessageFields4_5_22 (message-window fields)
-    /* 169 */ CmdNop,  // CmdSetMessageFields14_15_17 (message-window fields)
-    /* 170 */ CmdNop,  // CmdSetMessageFields18_29_60 (message-window fields)
-    /* 171 */ CmdNop,  // CmdSetMessageFields23To25 (message-window fields)
-    /* 172 */ CmdNop,  // CmdGetMessagePen (message-window fields)
-    /* 173 */ CmdNop,  // CmdGetMessageField26 (message-window fields)
-    /* 174 */ CmdNop,  // CmdGetMessageFields27To28 (message-window fields)
+    /* 167 */ CmdMessageWindow,
+    /* 168 */ CmdSetMessageFields4_5_22,
+    /* 169 */ CmdSetMessageFields14_15_17,
+    /* 170 */ CmdSetMessageFields18_29_60,
+    /* 171 */ CmdSetMessageFields23To25,
+    /* 172 */ CmdGetMessagePen,
+    /* 173 */ CmdGetMessageField26,
+    /* 174 */ CmdGetMessageFields27To28,
     /* 175 */ CmdNop,  // CmdIfHitBoxInRect (hit tests)
     /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
     /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)

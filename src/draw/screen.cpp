@@ -10,10 +10,9 @@
 #include <memory>
 
 #include "draw/blit.h"
-#include "draw/builtin_bitmaps.h"
 #include "draw/clip.h"
 #include "draw/color_keys.h"
-#include "draw/glyph_text.h"
+#include "draw/gdi_text.h"
 #include "draw/image_table.h"
 #include "draw/pixel_format.h"
 #include "platform/clock.h"
@@ -26,11 +25,10 @@ namespace hv {
 
 ScreenState g_screen;
 int32_t RotationSineTable[kRotationSineEntries] = {};
-StartupStageHooks g_startupStages;
+StartupStageHooks g_startupStages{.init3D = nullptr, .enumerateFonts = elDraw::EnumerateFonts};
 void (*g_compositorFlush)() = nullptr;
 
 void ResetImageSlot(ImageSlot& s);
-int32_t FirstFreeImageSlot();
 
 namespace {
 
@@ -50,23 +48,6 @@ void RunStage(void (*work)()) {
   if (work) work();
 }
 
-// The built-in "SYSFONT" sheet in a free slot, for the start-up lines only
-// (the game loads its own copy later); 0 when it cannot be made.
-int32_t MakeStageSheet() {
-  Dib d;
-  const int32_t slot = FirstFreeImageSlot();
-  if (!slot || !FindBuiltinBitmap("SYSFONT", d)) return 0;
-  auto surface = elDraw::CreateImageSurface(d.width, d.height, g_screen.format, false);
-  if (!surface) return 0;
-  elDraw::CopyBitmapToSurface(d, *surface);
-  ImageSlot& s = ImageTable[slot];
-  std::memcpy(s.name, "SYSFONT", 8);
-  s.width = static_cast<uint16_t>(d.width);
-  s.height = static_cast<uint16_t>(d.height);
-  s.surface = std::move(surface);
-  return slot;
-}
-
 // The start-up stages: each clears the back buffer, shows its line at
 // (4, surface height - 13), presents, then runs its work.
 void RunStartupStages(int32_t surfaceHeight) {
@@ -81,14 +62,12 @@ void RunStartupStages(int32_t surfaceHeight) {
       {"Initializing... Joystick", g_startupStages.resetJoysticks},
       {"Initializing... OK", nullptr},
   };
-  const int32_t sheet = MakeStageSheet();
   for (const auto& stage : stages) {
     elDraw::ClearScreenBlack();
-    if (sheet) elDraw::DrawSystemTextFrom(sheet, 4, surfaceHeight - 13, stage.line, {});
+    elDraw::DrawStartupLine(stage.line, surfaceHeight);
     elDraw::PresentFrame();
     RunStage(stage.work);
   }
-  if (sheet) ResetImageSlot(ImageTable[sheet]);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gamedata/event_data.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
+#include "gamedata/text_file.h"
 #include "particles/emitter_arrays.h"
 #include "core/runtime_options.h"
 #include "core/system.h"
@@ -40,7 +41,6 @@ int32_t NoOggStream(const std::string&, OggStream** stream) {
 }
 int16_t NoMediaGroup(const std::string&) { return 128; }
 void NoVolume(int16_t) {}
-void NoTextFile(const std::string&) {}
 
 bool Contains(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
@@ -250,7 +250,7 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     NoOggStream,        // loadOggStream: elSound::LoadObjectOgg (Ogg streams)
     NoMediaGroup,       // openAudio: elSound::OpenAudio (media groups)
     NoVolume,           // resetAudioVolume: elSound::ResetAudioVolume (media groups)
-    NoTextFile,         // loadTextFile: LoadTextFile (text files)
+    LoadTextFile,       // loadTextFile
     elDraw::DrawSystemLine,  // drawSystemText
     Present,            // presentFrame: elDraw::PresentFrame
 };

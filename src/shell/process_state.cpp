@@ -8,6 +8,7 @@
 #include "core/runtime_options.h"
 #include "core/system.h"
 #include "draw/draw_kinds.h"
+#include "draw/gdi_text.h"
 #include "draw/primitives.h"
 #include "engine/dispatch_tables.h"
 #include "engine/engine_state.h"
@@ -61,6 +62,7 @@ void ResetProcessState() {
   for (PadRecord& p : g_pads) p = PadRecord{};
   ResetPadsForGameStart();
   g_drawColor = 0;
+  g_textRun = TextRunState{};
   SeedRandom(1);
 }
 

@@ -3,11 +3,14 @@
 // loading screen and formats or codes that must draw nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "draw/clip.h"
 #include "draw/draw_kinds.h"
+#include "draw/gdi_text.h"
 #include "draw/glyph_text.h"
+#include "draw/pixel_format.h"
 #include "engine/object_table.h"
 #include "engine/scene_resources.h"
 #include "image_test_env.h"
@@ -255,12 +258,27 @@ TEST_F(SystemText, StartUpStagesShowTheirLines) {
   EXPECT_EQ(g_screen.presentCount, before + 6);
   // Its own sheet is gone again: the game's loads start at slot 4.
   for (int i = kFirstLoadableSlot; i < kImageSlots; ++i) ASSERT_EQ(ImageTable[i].name[0], 0) << i;
-  g_systemFontSlot = elDraw::LoadObject("SYSFONT", kLoadVideoMemory);
-  ASSERT_EQ(g_systemFontSlot, 4);
-  const char* line = "Initializing... OK";
-  EXPECT_TRUE(CellShown(4, 467, 127));
-  for (int i = 0; line[i]; ++i) EXPECT_TRUE(CellShown(12 + 8 * i, 467, line[i])) << i;
-  EXPECT_EQ(g_screen.backBuffer->getPixel(2, 470), 0u);  // cleared black around it
+  // The last line, "Initializing... OK", in 12-pixel bold text of colour
+  // 0x404040 from (4, height - 13): ink only in that band, black elsewhere.
+  const platform::Surface& bb = *g_screen.backBuffer;
+  const uint32_t ink = ColorToPixel(g_pixelFormat, 0x404040);
+  int inkPixels = 0, leftmost = bb.width();
+  for (int y = 0; y < bb.height(); ++y)
+    for (int x = 0; x < bb.width(); ++x) {
+      const uint32_t p = bb.getPixel(x, y);
+      if (p == 0) continue;
+      ASSERT_EQ(p, ink) << x << "," << y;
+      ASSERT_GE(y, bb.height() - 13) << x;
+      ++inkPixels;
+      leftmost = std::min(leftmost, x);
+    }
+  EXPECT_GT(inkPixels, 100);
+  EXPECT_GE(leftmost, 4);
+  EXPECT_LE(leftmost, 6);
+  // The shared text state stays at size 12 and that colour.
+  EXPECT_EQ(g_textRun.textHeight, 12);
+  EXPECT_EQ(g_textRun.ink, 0x404040u);
+  EXPECT_EQ(g_fontDescription.weight, 700);
 }
 
 }  // namespace

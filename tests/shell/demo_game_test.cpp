@@ -11,6 +11,7 @@
 
 #include "engine/object_record.h"
 #include "gamedata/event_data.h"
+#include "gamedata/text_file.h"
 #include "support/player_process.h"
 #include "support/temp_files.h"
 
@@ -65,7 +66,7 @@ class DemoGameTest : public ::testing::Test {
 // stderr, as a headless player shows its message boxes) and every draw kind
 // they use runs, with 32- and 16-bit pixels, until the frame limit quits.
 TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "200"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "260"});
   for (const char* depth : {"32", "16"}) {
     SCOPED_TRACE(depth);
     const test::ProcessResult r = Play({"-color", depth});
@@ -77,9 +78,9 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 
 // With one image missing from each scene, the player's reports show the
 // scene timer at work: scene 1 loads, then scene 2, then scene 3, then
-// scene 1 again.
+// (after the text scene's 120 frames) scene 1 again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "200"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "390"});
   ASSERT_TRUE(fs::remove(dir_.file("night.png")));  // drawn in scene 1 only
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
   ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
@@ -113,13 +114,27 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene5.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
       EXPECT_EQ(Count(ids, kChangeScene), 1u) << scene;
     }
   }
+}
+
+// Scene 5 holds a message window and a text box over the entries of its
+// text file.
+TEST_F(DemoGameTest, TheTextSceneTypesEntriesOfItsTextFile) {
+  Write({});
+  const std::vector<int32_t> ids = ProgramCommandIds(dir_.file("scene5.evt"));
+  EXPECT_EQ(Count(ids, 167), 1u);  // the message window
+  EXPECT_EQ(Count(ids, 140), 1u);  // the text box with its shadow
+  const std::vector<std::string> texts = SplitTextFile(test::ReadFileBytes(dir_.file("scene5.txt")));
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_NE(texts[0].find("%0:1"), std::string::npos);
+  EXPECT_NE(texts[0].find("%?"), std::string::npos);
+  EXPECT_NE(texts[3].find("%p"), std::string::npos);
 }
 
 // Arguments the writer does not understand make it stop with its usage
