@@ -3,8 +3,9 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 3 and 5 take turns on a timer (600 frames each, about ten
-// seconds, the text scene twice that, unless --scene-frames says otherwise).  The game runs until the
+// Scenes 1, 2, 3, 5 and 6 take turns on a timer (600 frames each, about
+// ten seconds, the text scene twice that, unless --scene-frames says
+// otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
 // Each scene shows the software draw kinds in motion over a background:
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "demo_art.h"
+#include "demo_motion.h"
 #include "demo_objects.h"
 #include "demo_program.h"
 #include "demo_text.h"
@@ -642,10 +644,14 @@ int main(int argc, char** argv) {
     for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
     entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
   }
+  for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
+  entries.push_back({6, 600, "scene6.evt"});
+  // The scenes take turns: 1, 2, 3, 5, 6, then 1 again.
   const bool ok = WriteImages(dir) && WriteScene(dir + "scene1.evt", one, options, 2) &&
                   WriteScene(dir + "scene2.evt", two, options, 3) &&
                   WriteObjectsScene(dir, 3, 5, options.sceneFrames, options.quitAfterFrames, entries) &&
-                  WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
+                  WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());

@@ -27,26 +27,26 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  16 */ CmdLoopUntilConst,
     /*  17 */ CmdInitObject,
     /*  18 */ CmdRandomBetween,
-    /*  19 */ CmdNop,  // CmdHitTestRange (hit tests)
+    /*  19 */ CmdHitTestRange,
     /*  20 */ CmdCallEvent,
-    /*  21 */ CmdNop,  // CmdInputMove4 (input movement)
+    /*  21 */ CmdInputMove4,
     /*  22 */ CmdAnd,
     /*  23 */ CmdXor,
     /*  24 */ CmdFindRemoved,  // CmdFindRemoved (objects)
     /*  25 */ CmdFindStopped,  // CmdFindStopped (objects)
     /*  26 */ CmdAddClamped,
     /*  27 */ CmdNop,
-    /*  28 */ CmdNop,  // CmdApplyVelocity (motion)
-    /*  29 */ CmdNop,  // CmdApplyVelocityWithParent (motion)
-    /*  30 */ CmdNop,  // CmdActivateInsideMap (hit tests)
-    /*  31 */ CmdNop,  // CmdStopOutsideMap (hit tests)
+    /*  28 */ CmdApplyVelocity,
+    /*  29 */ CmdApplyVelocityWithParent,
+    /*  30 */ CmdActivateInsideMap,
+    /*  31 */ CmdStopOutsideMap,
     /*  32 */ CmdSubtract,
     /*  33 */ CmdSubtractClamped,
     /*  34 */ CmdSpawnAtSelf3DAscending,  // CmdSpawnAtSelf3DAscending (objects)
-    /*  35 */ CmdNop,  // CmdKeepInsideArea (hit tests)
+    /*  35 */ CmdKeepInsideArea,
     /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
     /*  37 */ CmdQuit,  // CmdQuit (system)
-    /*  38 */ CmdNop,  // CmdRemoveOutsideMap (hit tests)
+    /*  38 */ CmdRemoveOutsideMap,
     /*  39 */ CmdIfNotEqual,
     /*  40 */ CmdIfEqual,
     /*  41 */ CmdIfGreater,
@@ -54,54 +54,54 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  43 */ CmdIfGreaterOrEqual,
     /*  44 */ CmdIfLessOrEqual,
     /*  45 */ CmdApproach,
-    /*  46 */ CmdNop,  // CmdVelocityToward (motion)
+    /*  46 */ CmdVelocityToward,
     /*  47 */ CmdAddRandom,
-    /*  48 */ CmdNop,  // CmdSetMotion256 (motion)
-    /*  49 */ CmdNop,  // CmdThrust256 (motion)
+    /*  48 */ CmdSetMotion256,
+    /*  49 */ CmdThrust256,
     /*  50 */ CmdFindNearestExcept,  // CmdFindNearestExcept (objects)
-    /*  51 */ CmdNop,  // CmdInputMove8 (input movement)
+    /*  51 */ CmdInputMove8,
     /*  52 */ CmdNop,  // CmdMapSetTileLinear (tile maps)
-    /*  53 */ CmdNop,  // CmdContactRange (hit tests)
+    /*  53 */ CmdContactRange,
     /*  54 */ CmdSetAnimationSet,  // CmdSetAnimationSet (objects)
-    /*  55 */ CmdNop,  // CmdAngleToObject256 (motion)
-    /*  56 */ CmdNop,  // CmdMoveInDirection128 (motion)
-    /*  57 */ CmdNop,  // CmdThrust128 (motion)
-    /*  58 */ CmdNop,  // CmdDirectionToObject128 (motion)
-    /*  59 */ CmdNop,  // CmdMoveInDirection64 (motion)
-    /*  60 */ CmdNop,  // CmdThrust64 (motion)
-    /*  61 */ CmdNop,  // CmdDirectionToObject64 (motion)
-    /*  62 */ CmdNop,  // CmdMoveInDirection32 (motion)
-    /*  63 */ CmdNop,  // CmdThrust32 (motion)
-    /*  64 */ CmdNop,  // CmdDirectionToObject32 (motion)
-    /*  65 */ CmdNop,  // CmdMoveInDirection16 (motion)
-    /*  66 */ CmdNop,  // CmdThrust16 (motion)
-    /*  67 */ CmdNop,  // CmdDirectionToObject16 (motion)
+    /*  55 */ CmdAngleToObject256,
+    /*  56 */ CmdMoveInDirection128,
+    /*  57 */ CmdThrust128,
+    /*  58 */ CmdDirectionToObject128,
+    /*  59 */ CmdMoveInDirection64,
+    /*  60 */ CmdThrust64,
+    /*  61 */ CmdDirectionToObject64,
+    /*  62 */ CmdMoveInDirection32,
+    /*  63 */ CmdThrust32,
+    /*  64 */ CmdDirectionToObject32,
+    /*  65 */ CmdMoveInDirection16,
+    /*  66 */ CmdThrust16,
+    /*  67 */ CmdDirectionToObject16,
     /*  68 */ CmdGetDecimalDigit,
     /*  69 */ CmdShiftRight,
     /*  70 */ CmdShiftLeft,
-    /*  71 */ CmdNop,  // CmdDistanceToObject (motion)
+    /*  71 */ CmdDistanceToObject,
     /*  72 */ CmdIfActive,
     /*  73 */ CmdOr,
     /*  74 */ CmdSetVarOfObjectVar,
-    /*  75 */ CmdNop,  // CmdBounceOffObjects (hit tests)
+    /*  75 */ CmdBounceOffObjects,
     /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
     /*  77 */ CmdSpawnAtOffsetAscending,  // CmdSpawnAtOffsetAscending (objects)
     /*  78 */ CmdPauseObject,  // CmdPauseObject (objects)
     /*  79 */ CmdResumeObject,  // CmdResumeObject (objects)
-    /*  80 */ CmdNop,  // CmdAnimStepForwardWrap (motion)
-    /*  81 */ CmdNop,  // CmdAnimStepForwardHold (motion)
+    /*  80 */ CmdAnimStepForwardWrap,
+    /*  81 */ CmdAnimStepForwardHold,
     /*  82 */ CmdStopActiveObjects,  // CmdStopActiveObjects (objects)
-    /*  83 */ CmdNop,  // CmdInputAccelX (input movement)
-    /*  84 */ CmdNop,  // CmdMoveToMouse (motion)
-    /*  85 */ CmdNop,  // CmdApplyMotion (motion)
-    /*  86 */ CmdNop,  // CmdInputMove8WithAnimation (input movement)
+    /*  83 */ CmdInputAccelX,
+    /*  84 */ CmdMoveToMouse,
+    /*  85 */ CmdApplyMotion,
+    /*  86 */ CmdInputMove8WithAnimation,
     /*  87 */ CmdSpawnAtSelf3DDescending,  // CmdSpawnAtSelf3DDescending (objects)
     /*  88 */ CmdSpawnAtOffsetDescending,  // CmdSpawnAtOffsetDescending (objects)
     /*  89 */ CmdCountActive,  // CmdCountActive (objects)
-    /*  90 */ CmdNop,  // CmdMovePolar256 (motion)
-    /*  91 */ CmdNop,  // CmdHitPushSelf (hit tests)
+    /*  90 */ CmdMovePolar256,
+    /*  91 */ CmdHitPushSelf,
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
-    /*  93 */ CmdNop,  // CmdHitPushOthers (hit tests)
+    /*  93 */ CmdHitPushOthers,
     /*  94 */ CmdNop,  // CmdSoundStop (audio)
     /*  95 */ CmdNop,  // CmdMidiStop (audio)
     /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
@@ -113,19 +113,19 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 102 */ CmdRecordLoad,
     /* 103 */ CmdRecordReset,
     /* 104 */ CmdRandomSeed,  // CmdRandomSeed (system)
-    /* 105 */ CmdNop,  // CmdHitTestSides (hit tests)
-    /* 106 */ CmdNop,  // CmdPlaceNextAtPolar (motion)
+    /* 105 */ CmdHitTestSides,
+    /* 106 */ CmdPlaceNextAtPolar,
     /* 107 */ CmdIfInputChanged,
     /* 108 */ CmdIfAnyInput,
     /* 109 */ CmdClampMagnitude,
-    /* 110 */ CmdNop,  // CmdDirectionOfVelocity16 (motion)
-    /* 111 */ CmdNop,  // CmdAddPolarMotion (motion)
+    /* 110 */ CmdDirectionOfVelocity16,
+    /* 111 */ CmdAddPolarMotion,
     /* 112 */ CmdSetDisplayScale,  // CmdSetDisplayScale (objects)
-    /* 113 */ CmdNop,  // CmdThrust256Damped (motion)
+    /* 113 */ CmdThrust256Damped,
     /* 114 */ CmdMulAdd,
-    /* 115 */ CmdNop,  // CmdDirectionOfVelocity32 (motion)
+    /* 115 */ CmdDirectionOfVelocity32,
     /* 116 */ CmdFindNearest,  // CmdFindNearest (objects)
-    /* 117 */ CmdNop,  // CmdBounceInsideObjects (hit tests)
+    /* 117 */ CmdBounceInsideObjects,
     /* 118 */ CmdNop,  // CmdEmitAtVarXY (particles)
     /* 119 */ CmdNop,  // CmdEmitAtVar (particles)
     /* 120 */ CmdPlaceAtParentInit,  // CmdPlaceAtParentInit (objects)
@@ -133,7 +133,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 122 */ CmdAddParentVelocity,  // CmdAddParentVelocity (objects)
     /* 123 */ CmdSpawnFan,  // CmdSpawnFan (objects)
     /* 124 */ CmdNop,  // CmdMidiPlay (audio)
-    /* 125 */ CmdNop,  // CmdTurnAndAccelerate (motion)
+    /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
     /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
@@ -142,33 +142,33 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 131 */ CmdSetMessageFont,
     /* 132 */ CmdSetMessageColor,
     /* 133 */ CmdSetMessageFields14To16,
-    /* 134 */ CmdNop,  // CmdSetNextPosition (motion)
-    /* 135 */ CmdNop,  // CmdSetVelocity (motion)
-    /* 136 */ CmdNop,  // CmdSetHitBox (hit tests)
+    /* 134 */ CmdSetNextPosition,
+    /* 135 */ CmdSetVelocity,
+    /* 136 */ CmdSetHitBox,
     /* 137 */ CmdSaveSlot,  // CmdSaveSlot (save slots and data tables)
     /* 138 */ CmdLoadSlot,  // CmdLoadSlot (save slots and data tables)
     /* 139 */ CmdLoadGlobalFromSlot,  // CmdLoadGlobalFromSlot (save slots and data tables)
     /* 140 */ CmdTextBoxShadow,
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
-    /* 143 */ CmdNop,  // CmdDirectionOfVelocity8 (motion)
+    /* 143 */ CmdDirectionOfVelocity8,
     /* 144 */ CmdSpawnAtSelf,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdClearScreen,
-    /* 146 */ CmdNop,  // CmdKeyMove4 (input movement)
-    /* 147 */ CmdNop,  // CmdJoy1Move4 (input movement)
-    /* 148 */ CmdNop,  // CmdJoy2Move4 (input movement)
-    /* 149 */ CmdNop,  // CmdKeyMove8 (input movement)
-    /* 150 */ CmdNop,  // CmdJoy1Move8 (input movement)
-    /* 151 */ CmdNop,  // CmdJoy2Move8 (input movement)
-    /* 152 */ CmdNop,  // CmdKeyAccelX (input movement)
-    /* 153 */ CmdNop,  // CmdJoy1AccelX (input movement)
-    /* 154 */ CmdNop,  // CmdJoy2AccelX (input movement)
+    /* 146 */ CmdKeyMove4,
+    /* 147 */ CmdJoy1Move4,
+    /* 148 */ CmdJoy2Move4,
+    /* 149 */ CmdKeyMove8,
+    /* 150 */ CmdJoy1Move8,
+    /* 151 */ CmdJoy2Move8,
+    /* 152 */ CmdKeyAccelX,
+    /* 153 */ CmdJoy1AccelX,
+    /* 154 */ CmdJoy2AccelX,
     /* 155 */ CmdNop,  // CmdAudioVolume (audio)
     /* 156 */ CmdNop,  // CmdAudioBalance (audio)
     /* 157 */ CmdNop,  // CmdAudioPause (audio)
-    /* 158 */ CmdNop,  // CmdJoyMove4 (input movement)
-    /* 159 */ CmdNop,  // CmdJoyMove8 (input movement)
-    /* 160 */ CmdNop,  // CmdJoyAccelX (input movement)
+    /* 158 */ CmdJoyMove4,
+    /* 159 */ CmdJoyMove8,
+    /* 160 */ CmdJoyAccelX,
     /* 161 */ CmdGetJoyDirection,
     /* 162 */ CmdIfJoyDirection,
     /* 163 */ CmdIfJoyButton,
@@ -183,10 +183,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 172 */ CmdGetMessagePen,
     /* 173 */ CmdGetMessageField26,
     /* 174 */ CmdGetMessageFields27To28,
-    /* 175 */ CmdNop,  // CmdIfHitBoxInRect (hit tests)
+    /* 175 */ CmdIfHitBoxInRect,
     /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
-    /* 177 */ CmdNop,  // CmdActivateInsideArea (hit tests)
-    /* 178 */ CmdNop,  // CmdStopOutsideArea (hit tests)
+    /* 177 */ CmdActivateInsideArea,
+    /* 178 */ CmdStopOutsideArea,
     /* 179 */ CmdAnimationTick,  // CmdAnimationTick (objects)
     /* 180 */ CmdStartChildrenAscending,  // CmdStartChildrenAscending (objects)
     /* 181 */ CmdStartChildrenDescending,  // CmdStartChildrenDescending (objects)
@@ -215,12 +215,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
-    /* 207 */ CmdNop,  // CmdSetMotion4096 (motion)
-    /* 208 */ CmdNop,  // CmdThrust4096 (motion)
-    /* 209 */ CmdNop,  // CmdAngleToObject4096 (motion)
-    /* 210 */ CmdNop,  // CmdHitTestZoomed (hit tests)
-    /* 211 */ CmdNop,  // CmdContactZoomed (hit tests)
-    /* 212 */ CmdNop,  // CmdHitTestZoomedZ (hit tests)
+    /* 207 */ CmdSetMotion4096,
+    /* 208 */ CmdThrust4096,
+    /* 209 */ CmdAngleToObject4096,
+    /* 210 */ CmdHitTestZoomed,
+    /* 211 */ CmdContactZoomed,
+    /* 212 */ CmdHitTestZoomedZ,
     /* 213 */ CmdRandomBetweenVars,
     /* 214 */ CmdSetColorKeyMode,
     /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
@@ -231,10 +231,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 220 */ CmdDrawBox,
     /* 221 */ CmdFillBox,
     /* 222 */ CmdDrawEllipse,
-    /* 223 */ CmdNop,  // CmdPointLineDistance (hit tests)
-    /* 224 */ CmdNop,  // CmdMovePolar4096 (motion)
-    /* 225 */ CmdNop,  // CmdAnimStepBackwardWrap (motion)
-    /* 226 */ CmdNop,  // CmdAnimStepBackwardHold (motion)
+    /* 223 */ CmdPointLineDistance,
+    /* 224 */ CmdMovePolar4096,
+    /* 225 */ CmdAnimStepBackwardWrap,
+    /* 226 */ CmdAnimStepBackwardHold,
     /* 227 */ CmdNop,  // CmdMapCollideKeepVelocity (tile maps)
     /* 228 */ CmdNop,  // CmdMapSlopeFloorEdge (tile maps)
     /* 229 */ CmdNop,  // CmdMapSlopeCeilingEdge (tile maps)
@@ -259,15 +259,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 248 */ CmdNop,  // CmdSetFlatTopRightColor (flat colours)
     /* 249 */ CmdNop,  // CmdSetFlatBottomLeftColor (flat colours)
     /* 250 */ CmdNop,  // CmdSetFlatBottomRightColor (flat colours)
-    /* 251 */ CmdNop,  // CmdHitTestGroup (hit tests)
-    /* 252 */ CmdNop,  // CmdContactGroup (hit tests)
+    /* 251 */ CmdHitTestGroup,
+    /* 252 */ CmdContactGroup,
     /* 253 */ CmdNop,  // CmdParticleHitGroupBox (particles)
     /* 254 */ CmdNop,  // CmdParticleHitGroupCircle (particles)
     /* 255 */ CmdNop,  // CmdParticleHitBox (particles)
     /* 256 */ CmdNop,  // CmdParticleHitCircle (particles)
     /* 257 */ CmdPathStep,  // CmdPathStep (path)
-    /* 258 */ CmdNop,  // CmdRideObject (motion)
-    /* 259 */ CmdNop,  // CmdBallCollision (hit tests)
+    /* 258 */ CmdRideObject,
+    /* 259 */ CmdBallCollision,
     /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
@@ -275,7 +275,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 264 */ CmdPauseRange,  // CmdPauseRange (objects)
     /* 265 */ CmdResumeRange,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
-    /* 267 */ CmdNop,  // CmdRemoveOutsideArea (hit tests)
+    /* 267 */ CmdRemoveOutsideArea,
     /* 268 */ CmdNop,  // CmdAudioPosition (audio)
     /* 269 */ CmdSin,  // CmdSin (maths)
     /* 270 */ CmdCos,  // CmdCos (maths)

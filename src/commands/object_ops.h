@@ -1,6 +1,5 @@
 // Shared pieces of the object commands: record tests, the parent of an
-// object, walks over record ranges clipped to the table, and the move of a
-// next position along an angle.
+// object and walks over record ranges clipped to the table.
 #pragma once
 
 #include <algorithm>
@@ -53,9 +52,5 @@ void WalkRecords(int64_t first, int64_t last, bool descending, Visit&& visit) {
   }
   ChargeWork(visited);
 }
-
-// The next position of r moves `distance` hundredths of a pixel along
-// `angle` (game units; any int, masked to one turn).
-void MoveNextAlongAngle(ObjectRecord& r, int32_t angle, int32_t distance);
 
 }  // namespace hv

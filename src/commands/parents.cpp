@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "commands/handlers.h"
+#include "commands/motion.h"
 #include "commands/object_ops.h"
 #include "commands/operands.h"
 #include "engine/angles.h"
@@ -13,13 +14,6 @@
 #include "core/runtime_options.h"
 
 namespace hv {
-
-void MoveNextAlongAngle(ObjectRecord& r, int32_t angle, int32_t distance) {
-  const int32_t a = angle & g_options.angle.mask;
-  const float d = static_cast<float>(distance) * 0.01f;
-  r.set_cXnpos(r.cXnpos() + static_cast<float>(SinUnits(a) * d));
-  r.set_cYnpos(r.cYnpos() + static_cast<float>(NegCosUnits(a) * d));
-}
 
 namespace {
 
@@ -113,7 +107,7 @@ void CmdFollowParent(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
   const double r = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   if (a4 == 0) {
     const int32_t angle = AngleFromVector(dx, dy);
-    MoveNextAlongAngle(self, WrapAdd(angle, phi), TruncToInt(100.0 * r));
+    motion::MoveNextAlongAngle(self, WrapAdd(angle, phi), TruncToInt(100.0 * r));
   } else {
     const double theta = std::atan2(static_cast<double>(dx), static_cast<double>(dy)) -
                          2.0 * std::numbers::pi * phi / g_options.angle.perTurn;

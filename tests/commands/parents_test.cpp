@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands/command_table.h"
-#include "commands/object_ops.h"
 #include "engine/angles.h"
 #include "engine/object_table.h"
 #include "core/runtime_options.h"
@@ -165,17 +164,6 @@ TEST_F(Parents, FollowWithDifferentCentres) {
   Run(202, kF0, kF1, 0, 1);
   EXPECT_FLOAT_EQ(C().cXnpos(), 100.0f + 5.0f);
   EXPECT_FLOAT_EQ(C().cYnpos(), 50.0f - 2.0f);
-}
-
-TEST_F(Parents, MoveNextAlongAngleInHundredths) {
-  ObjectRecord r = test::PlainObject();
-  MoveNextAlongAngle(r, 64 + 256, 250);  // a quarter turn, masked
-  EXPECT_EQ(r.cXnpos(), 2.5f);
-  EXPECT_EQ(r.cYnpos(), 0.0f);
-  MoveNextAlongAngle(r, 128, 100);
-  EXPECT_EQ(r.cYnpos(), 1.0f);  // down
-  MoveNextAlongAngle(r, 32, 100);
-  EXPECT_EQ(r.cXnpos(), 2.5f + static_cast<float>(SineTable256[32] * (100 * 0.01f)));
 }
 
 }  // namespace

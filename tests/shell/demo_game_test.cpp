@@ -66,7 +66,7 @@ class DemoGameTest : public ::testing::Test {
 // stderr, as a headless player shows its message boxes) and every draw kind
 // they use runs, with 32- and 16-bit pixels, until the frame limit quits.
 TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "260"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "380"});
   for (const char* depth : {"32", "16"}) {
     SCOPED_TRACE(depth);
     const test::ProcessResult r = Play({"-color", depth});
@@ -76,26 +76,33 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
   }
 }
 
-// With one image missing from each scene, the player's reports show the
-// scene timer at work: scene 1 loads, then scene 2, then scene 3, then
-// (after the text scene's 120 frames) scene 1 again.
+// With images missing, the player's reports show the scene timer at work:
+// scene 1 (gem) loads, then scene 2 (flare), scene 3 (sheet, then gem),
+// the text and motion scenes, and scene 1 (gem) again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "390"});
-  ASSERT_TRUE(fs::remove(dir_.file("night.png")));  // drawn in scene 1 only
+  Write({"--scene-frames", "60", "--quit-after-frames", "400"});  // scenes 1, 2, 3, 5, 6, then 1
+  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 3
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
   ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
-  const std::string night = "BMPファイルを読み込めません。:night.png", flare = "BMPファイルを読み込めません。:flare.png",
+  const std::string gem = "BMPファイルを読み込めません。:gem.bmp", flare = "BMPファイルを読み込めません。:flare.png",
                     sheet = "BMPファイルを読み込めません。:sheet.bmp";
-  const size_t firstNight = r.err.find(night), firstFlare = r.err.find(flare), firstSheet = r.err.find(sheet);
-  ASSERT_NE(firstNight, std::string::npos) << r.err;
+  std::vector<size_t> gems;
+  for (size_t at = r.err.find(gem); at != std::string::npos; at = r.err.find(gem, at + 1)) gems.push_back(at);
+  const size_t firstFlare = r.err.find(flare), firstSheet = r.err.find(sheet);
   ASSERT_NE(firstFlare, std::string::npos) << r.err;
   ASSERT_NE(firstSheet, std::string::npos) << r.err;
-  EXPECT_LT(firstNight, firstFlare) << r.err;
   EXPECT_LT(firstFlare, firstSheet) << r.err;
-  EXPECT_NE(r.err.find(night, firstSheet), std::string::npos) << r.err;
+  // A failed image is reported once for each form the scene loads it in:
+  // as many gem reports as scene 1 gave, three times (scenes 1, 3 and 1).
+  size_t perLoad = 0;
+  while (perLoad < gems.size() && gems[perLoad] < firstFlare) ++perLoad;
+  ASSERT_GE(perLoad, 1u) << r.err;
+  ASSERT_EQ(gems.size(), 3 * perLoad) << r.err;
+  EXPECT_LT(firstSheet, gems[perLoad]) << r.err;
+  EXPECT_EQ(r.err.rfind(flare), r.err.rfind(flare, firstSheet)) << r.err;  // scene 2 once, before scene 3
 }
 
 // The game as `scripts/run` plays it has no quit command: it runs until the
@@ -114,7 +121,7 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene5.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene5.evt", "scene6.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;

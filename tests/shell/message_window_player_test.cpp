@@ -144,10 +144,9 @@ TEST(MessageWindowPlayer, ReplayedDownPicksTheSecondAnswerAndTheSaveHoldsIt) {
   EXPECT_EQ(SavedG0(dir), 2);
 }
 
-// Keys pushed into the player's SDL queue do not reach the game yet: the
-// frame loop never fills the input queue from the devices, so the keyboard
-// is never read.  Enable once it does.
-TEST(MessageWindowPlayer, DISABLED_AKeyPicksTheSecondAnswerAndTheSaveHoldsIt) {
+// The same game answered by a real key: Down pushed into the player's own
+// SDL queue reaches the message window through the input devices.
+TEST(MessageWindowPlayer, AKeyPicksTheSecondAnswerAndTheSaveHoldsIt) {
   test::TempDir dir;
   WriteGame(dir, false);
   EXPECT_EQ(RunPlayerHoldingDown(dir.path(), std::chrono::seconds(60)), 0);
