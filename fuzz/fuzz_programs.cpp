@@ -9,12 +9,22 @@
 #include "commands/command_table.h"
 #include "core/running_state.h"
 #include "draw/draw_kinds.h"
+#include "engine/angles.h"
 #include "engine/interpreter.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "draw/clip.h"
+#include "draw/pixel_format.h"
+#include "draw/screen.h"
+#include "gamedata/event_data.h"
+#include "particles/emitter_arrays.h"
+#include "particles/emitter_record.h"
+#include "platform/surface.h"
+#include "engine/scene_resources.h"
+#include <memory>
 #include "shell/process_state.h"
 #include "core/runtime_options.h"
 
@@ -74,6 +84,93 @@ void Setup() {
   done = true;
   FillDispatchTables(/*color32=*/true);
   for (int32_t id : kOutsideCommands) CommandTable[id] = CmdNop;
+  BuildAllMathTables();
+}
+
+// A small 32-bit screen so that emitters lock, walk and draw.
+platform::Surface& Screen() {
+  static platform::Surface s(48, 32, platform::PixelFormat::XRGB8888);
+  return s;
+}
+
+// Emitter settings a game could store: small rings and trails with the
+// odd negative or huge one, record references around the table, every
+// motion and draw kind and a few beyond.
+void FillEmitter(Bytes& b, EmitterView e, int32_t n) {
+  auto ref = [&] { return static_cast<int32_t>(b.u8() % (n + 3)) - 1; };
+  auto small = [&] { return static_cast<int32_t>(static_cast<int8_t>(b.u8())); };
+  static const int32_t kSizes[] = {0, 1, 2, 3, 5, 8, 16, -1, 70000};
+  e.set_state(b.pick(kSizes) == 0 ? 300 : 400);
+  e.record().seti(emitterf::ringSize, b.pick(kSizes));
+  static const int32_t kTrails[] = {0, 1, 2, 4, -1, -2, 5000};
+  e.set_trailLength(b.pick(kTrails));
+  e.set_lifeSpan(static_cast<int32_t>(b.u8() % 12) - 1);
+  e.set_burstCount(static_cast<int32_t>(b.u8() % 6) - 1);
+  e.set_emissionInterval(static_cast<int32_t>(b.u8() % 4) - 1);
+  e.set_areaX(small());
+  e.set_areaY(small());
+  e.set_areaWidth(small());
+  e.set_areaHeight(small());
+  e.set_emissionAngle(Operand(b));
+  e.set_angleRange(small());
+  e.set_speed(Operand(b));
+  e.set_speedRange(small());
+  e.set_timeScale(b.u8());
+  e.set_gravityY(small());
+  e.set_turnRate(small());
+  e.set_acceleration(small());
+  e.set_driftXRange(Operand(b));
+  e.set_wanderXRange(small());
+  e.set_wanderXLimit(small());
+  e.set_colourAR(Operand(b));
+  e.set_colourBG(Operand(b));
+  e.set_ringSegments(Operand(b) % 10000);
+  e.set_ringSegmentStep(small());
+  e.set_motionKind(static_cast<int32_t>(b.u8() % 15) - 1);
+  e.set_drawKind(static_cast<int32_t>(b.u8() % 32) - 1);
+  e.set_parent(b.u8() % 3 == 0 ? ref() : 0);
+  e.set_target(ref());
+  e.set_oneShot(b.u8() % 4 == 0);
+  e.set_parity(b.u8() % 3);
+  e.set_templateObj(ref());
+  e.set_areaShape(b.u8() & 1);
+  e.set_radius(small());
+  e.set_radiusRangeEnd(small());
+  e.set_circleStep(small());
+  e.set_circleStepPerParticle(b.u8() & 1);
+  e.set_angleStep(small());
+  e.set_angleStepPerParticle(b.u8() & 1);
+  e.set_centredFan(b.u8() & 1);
+  e.set_mapLayer(b.u8() % 4 == 0 ? ref() : 0);
+  e.set_mirrorSource(ref());
+  e.set_clipFlag(b.u8() & 1);
+  e.set_clipRight(small());
+  e.set_clipBottom(small());
+  e.set_derivedFlag(b.u8() & 1);
+  e.set_spriteAngleFlags(b.u8() % 4);
+  e.set_aimAtOrigin(b.u8() % 4 == 0);
+  e.set_scriptedProgram(ref());
+  e.set_alphaFade(b.u8() & 1);
+  e.set_zoomFade(b.u8() & 1);
+  e.set_cullFlag(b.u8() % 3 == 0);
+  e.set_cullMargin(small());
+  e.set_speedMax(small());
+  e.set_speedStep(small());
+  e.set_aimObject(b.u8() % 4 == 0 ? ref() : 0);
+  e.set_originCompensation(b.u8() % 4);
+  e.set_birthChild(b.u8() % 3 == 0 ? ref() : 0);
+  e.set_birthBurst(b.u8() % 4);
+  e.set_birthFlags(b.u8() % 4);
+  e.set_deathChild(b.u8() % 3 == 0 ? ref() : 0);
+  e.set_deathBurst(b.u8() % 4);
+  e.set_hitChild(ref());
+  e.set_hitBurst(b.u8() % 4);
+  e.set_aliveChild(b.u8() % 4 == 0 ? ref() : 0);
+  e.set_aliveBurst(b.u8() % 3);
+  e.set_ringCursor(b.u8() % 8 == 0 ? Operand(b) : 0);
+  e.set_liveCount(b.u8() % 8 == 0 ? Operand(b) : 0);
+  e.set_drawBeforeMove(b.u8() & 1);
+  e.set_baseX(small());
 }
 
 uint32_t g_now = 0;
@@ -121,7 +218,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.set_initFrame(static_cast<int16_t>(b.u8() | (b.u8() << 8)));
     r.set_cXnpos(static_cast<float>(b.i32()) / 256.0f);
     r.set_cXadd(static_cast<float>(static_cast<int8_t>(b.u8())));
+    if (r.kind() == kKindEmitterRunning || r.kind() == kKindEmitterPaused) FillEmitter(b, EmitterView(r), n);
   }
+  AllocEmitterArrays();
+  // A small tile map for the map layers (and the particles bouncing on them)
+  // to name: any cells, an attribute table of any bytes, odd cell sizes.
+  if (b.u8() & 1) {
+    auto map = std::make_unique<MapRecord>();
+    map->width = b.u8() % 6;
+    map->height = b.u8() % 6;
+    static const int32_t kCellSizes[] = {16, 8, 1, 0, -4};
+    map->cellSize = b.pick(kCellSizes);
+    map->cells.resize(static_cast<size_t>(map->width * map->height));
+    for (uint8_t& c : map->cells) c = b.u8() % 6;
+    map->attributeFlag = b.u8() & 1;
+    for (int k = 0; k < 6 * 16; ++k) map->attributes[k] = b.u8();
+    g_sceneResources.maps.push_back(std::move(map));
+  }
+  g_screen.backBuffer = &Screen();
+  g_pixelFormat = MakePixelFormatInfo(platform::PixelFormat::XRGB8888);
+  g_options.gameWidth = Screen().width();
+  g_options.gameHeight = Screen().height();
+  g_eventTrailer = EventDataTrailer{0, 0, Screen().width(), Screen().height(), 0};
+  ClipRect = platform::Rect{0, 0, Screen().width(), Screen().height()};
   g_eventHeader = EventDataHeader{};
   g_eventHeader.count = n;
   g_eventHeader.mainPassCount = b.u8() & 1 ? n : Operand(b);
@@ -134,6 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_now += b.u8();
     ProcessObjectsFrame();
   }
+  FreeEmitterArrays();
   g_objects.clear();
+  g_screen.backBuffer = nullptr;
   return 0;
 }

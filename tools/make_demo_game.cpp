@@ -3,7 +3,7 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 3, 5 and 6 take turns on a timer (600 frames each, about
+// Scenes 1, 2, 3, 5, 6 and 8 take turns on a timer (600 frames each, about
 // ten seconds, the text scene twice that, unless --scene-frames says
 // otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
@@ -12,7 +12,9 @@
 // keyed, opaque, stretched, rotated, zoomed, translucent, half-blended and
 // additive sprites, counters drawn from a digit sheet, glyph-sheet text and
 // lines, boxes and ellipses drawn by program commands.  A ship moves with
-// the arrow keys or pad 1; S saves to slot 1 and L restores it.
+// the arrow keys or pad 1; S saves to slot 1 and L restores it.  The ship
+// blips as it moves, panned to where it is; an Ogg theme plays under scene
+// 1 and a MIDI tune in scene 2 (demo_sound.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,9 @@
 #include "demo_art.h"
 #include "demo_motion.h"
 #include "demo_objects.h"
+#include "demo_particles.h"
 #include "demo_program.h"
+#include "demo_sound.h"
 #include "demo_text.h"
 #include "engine/object_record.h"
 #include "platform/cp932.h"
@@ -392,6 +396,7 @@ struct ImageList {
 };
 
 struct Scene {
+  int32_t number = 0;
   ImageList images;
   std::vector<ObjectRecord> objects;  // after the programs
 };
@@ -401,6 +406,7 @@ struct Scene {
 template <typename Middle>
 Scene BuildScene(int32_t number, const char* background, const Palette& pal, Middle middle) {
   Scene s;
+  s.number = number;
   ImageList& img = s.images;
   std::vector<ObjectRecord>& o = s.objects;
   const int32_t bg = img.Add(background);
@@ -563,6 +569,7 @@ bool WriteScene(const std::string& path, const Scene& s, const Options& o, int32
   records[kShipXProgram] = test::Program(ShipVariableProgram(ship, var::cXnpos));
   records[kShipYProgram] = test::Program(ShipVariableProgram(ship, var::cYnpos));
   records.insert(records.end(), s.objects.begin(), s.objects.end());
+  AddDemoSound(records, ship, static_cast<uint32_t>(s.number));
   test::EventFile file = test::MakeEventFile(std::move(records));
   file.trailer = EventDataTrailer{0, 0, kGameWidth, kGameHeight, 0};  // colour key: black
   return test::WriteEventFile(path, file);
@@ -643,15 +650,17 @@ int main(int argc, char** argv) {
   for (uint32_t n = 1; n <= 2; ++n) {
     for (const std::string& name : scenes[n - 1]->images.names) entries.push_back({n, 100, name});
     entries.push_back({n, 600, "scene" + std::to_string(n) + ".evt"});
+    for (const hv::test::SceneEntry& e : DemoSoundEntries(n)) entries.push_back(e);
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 3, 5, 6, then 1 again.
-  const bool ok = WriteImages(dir) && WriteScene(dir + "scene1.evt", one, options, 2) &&
-                  WriteScene(dir + "scene2.evt", two, options, 3) &&
+  // The scenes take turns: 1, 2, 3, 5, 6, 8, then 1 again.
+  const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
+                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 3) &&
                   WriteObjectsScene(dir, 3, 5, options.sceneFrames, options.quitAfterFrames, entries) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
-                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 1) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
+                  WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {
     std::fprintf(stderr, "make_demo_game: cannot write the game into %s\n", dir.c_str());

@@ -10,8 +10,8 @@ namespace hv {
 static const CommandHandler kHandlers[kCommandCount] = {
     /*   0 */ CmdNop,
     /*   1 */ CmdOnFirstRun,
-    /*   2 */ CmdNop,  // CmdAudioPlay (audio)
-    /*   3 */ CmdNop,  // CmdAudioStop (audio)
+    /*   2 */ CmdAudioPlay,
+    /*   3 */ CmdAudioStop,
     /*   4 */ CmdIfNonZero,
     /*   5 */ CmdGoto,
     /*   6 */ CmdSetVarOfObject,
@@ -21,7 +21,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  10 */ CmdStopObjects,  // CmdStopObjects (objects)
     /*  11 */ CmdStartObjects,  // CmdStartObjects (objects)
     /*  12 */ CmdClearScreenBlack,
-    /*  13 */ CmdNop,  // CmdSoundPlay (audio)
+    /*  13 */ CmdSoundPlay,
     /*  14 */ CmdAdd,
     /*  15 */ CmdMultiply,
     /*  16 */ CmdLoopUntilConst,
@@ -102,10 +102,10 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  91 */ CmdHitPushSelf,
     /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
     /*  93 */ CmdHitPushOthers,
-    /*  94 */ CmdNop,  // CmdSoundStop (audio)
-    /*  95 */ CmdNop,  // CmdMidiStop (audio)
-    /*  96 */ CmdNop,  // CmdCdPlayTrack (audio)
-    /*  97 */ CmdNop,  // CmdCdStop (audio)
+    /*  94 */ CmdSoundStop,
+    /*  95 */ CmdMidiStop,
+    /*  96 */ CmdCdPlayTrack,
+    /*  97 */ CmdCdStop,
     /*  98 */ CmdDivide,
     /*  99 */ CmdRecordStep,
     /* 100 */ CmdReplayStep,
@@ -126,13 +126,13 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 115 */ CmdDirectionOfVelocity32,
     /* 116 */ CmdFindNearest,  // CmdFindNearest (objects)
     /* 117 */ CmdBounceInsideObjects,
-    /* 118 */ CmdNop,  // CmdEmitAtVarXY (particles)
-    /* 119 */ CmdNop,  // CmdEmitAtVar (particles)
+    /* 118 */ CmdEmitAtVarXY,
+    /* 119 */ CmdEmitAtVar,
     /* 120 */ CmdPlaceAtParentInit,  // CmdPlaceAtParentInit (objects)
     /* 121 */ CmdGetParentVelocity,  // CmdGetParentVelocity (objects)
     /* 122 */ CmdAddParentVelocity,  // CmdAddParentVelocity (objects)
     /* 123 */ CmdSpawnFan,  // CmdSpawnFan (objects)
-    /* 124 */ CmdNop,  // CmdMidiPlay (audio)
+    /* 124 */ CmdMidiPlay,
     /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
@@ -163,9 +163,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 152 */ CmdKeyAccelX,
     /* 153 */ CmdJoy1AccelX,
     /* 154 */ CmdJoy2AccelX,
-    /* 155 */ CmdNop,  // CmdAudioVolume (audio)
-    /* 156 */ CmdNop,  // CmdAudioBalance (audio)
-    /* 157 */ CmdNop,  // CmdAudioPause (audio)
+    /* 155 */ CmdAudioVolume,
+    /* 156 */ CmdAudioBalance,
+    /* 157 */ CmdAudioPause,
     /* 158 */ CmdJoyMove4,
     /* 159 */ CmdJoyMove8,
     /* 160 */ CmdJoyAccelX,
@@ -196,22 +196,22 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 185 */ CmdWriteTableCellVar,  // CmdWriteTableCellVar (save slots and data tables)
     /* 186 */ CmdReadTableCell,  // CmdReadTableCell (save slots and data tables)
     /* 187 */ CmdGetLocalTime,  // CmdGetLocalTime (system)
-    /* 188 */ CmdNop,  // CmdParticleBounceBox (particles)
-    /* 189 */ CmdNop,  // CmdSetEmitterHomingTarget (particles)
-    /* 190 */ CmdNop,  // CmdEmitterSetup (particles)
-    /* 191 */ CmdNop,  // CmdParticleBounceCircle (particles)
-    /* 192 */ CmdNop,  // CmdSoundPlayParams (audio)
+    /* 188 */ CmdParticleBounceBox,
+    /* 189 */ CmdSetEmitterHomingTarget,
+    /* 190 */ CmdEmitterSetup,
+    /* 191 */ CmdParticleBounceCircle,
+    /* 192 */ CmdSoundPlayParams,
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
     /* 197 */ CmdSetSourceRect,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
-    /* 199 */ CmdNop,  // CmdAudioSeek (audio)
-    /* 200 */ CmdNop,  // CmdAudioRate (audio)
+    /* 199 */ CmdAudioSeek,
+    /* 200 */ CmdAudioRate,
     /* 201 */ CmdZoomFromDepth,  // CmdZoomFromDepth (objects)
     /* 202 */ CmdFollowParent,  // CmdFollowParent (objects)
-    /* 203 */ CmdNop,  // CmdParticleTrailHitBox (particles)
+    /* 203 */ CmdParticleTrailHitBox,
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
     /* 206 */ CmdCallEventIfElse,
@@ -248,11 +248,11 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 237 */ CmdSetTextChar,  // CmdSetTextChar (objects)
     /* 238 */ CmdSetAnimation,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
-    /* 240 */ CmdNop,  // CmdSetEmitterAimObject (particles)
+    /* 240 */ CmdSetEmitterAimObject,
     /* 241 */ CmdDrawBlendLine,
     /* 242 */ CmdMapPadButtonVar,
-    /* 243 */ CmdNop,  // CmdParticleHitRect (particles)
-    /* 244 */ CmdNop,  // CmdParticleHitRadius (particles)
+    /* 243 */ CmdParticleHitRect,
+    /* 244 */ CmdParticleHitRadius,
     /* 245 */ CmdNop,  // CmdSetFlatColorConst (flat colours)
     /* 246 */ CmdNop,  // CmdSetFlatColor (flat colours)
     /* 247 */ CmdNop,  // CmdSetFlatTopLeftColor (flat colours)
@@ -261,22 +261,22 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 250 */ CmdNop,  // CmdSetFlatBottomRightColor (flat colours)
     /* 251 */ CmdHitTestGroup,
     /* 252 */ CmdContactGroup,
-    /* 253 */ CmdNop,  // CmdParticleHitGroupBox (particles)
-    /* 254 */ CmdNop,  // CmdParticleHitGroupCircle (particles)
-    /* 255 */ CmdNop,  // CmdParticleHitBox (particles)
-    /* 256 */ CmdNop,  // CmdParticleHitCircle (particles)
+    /* 253 */ CmdParticleHitGroupBox,
+    /* 254 */ CmdParticleHitGroupCircle,
+    /* 255 */ CmdParticleHitBox,
+    /* 256 */ CmdParticleHitCircle,
     /* 257 */ CmdPathStep,  // CmdPathStep (path)
     /* 258 */ CmdRideObject,
     /* 259 */ CmdBallCollision,
     /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
-    /* 263 */ CmdNop,  // CmdGetEmitterCounts (particles)
+    /* 263 */ CmdGetEmitterCounts,
     /* 264 */ CmdPauseRange,  // CmdPauseRange (objects)
     /* 265 */ CmdResumeRange,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
     /* 267 */ CmdRemoveOutsideArea,
-    /* 268 */ CmdNop,  // CmdAudioPosition (audio)
+    /* 268 */ CmdAudioPosition,
     /* 269 */ CmdSin,  // CmdSin (maths)
     /* 270 */ CmdCos,  // CmdCos (maths)
     /* 271 */ CmdTan,  // CmdTan (maths)
@@ -303,9 +303,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 292 */ CmdRoundUpToMultiple,
     /* 293 */ CmdRoundDownToMultiple,
     /* 294 */ CmdSetVarOfObjectRaw,
-    /* 295 */ CmdNop,  // CmdSoundSetPosition (audio)
-    /* 296 */ CmdNop,  // CmdSoundGetPosition (audio)
-    /* 297 */ CmdNop,  // CmdSoundLoopSection (audio)
+    /* 295 */ CmdSoundSetPosition,
+    /* 296 */ CmdSoundGetPosition,
+    /* 297 */ CmdSoundLoopSection,
 };
 
 void FillCommandTable(bool soundEnabled) {

@@ -41,8 +41,6 @@ void FillObjectKindTable() {
   ObjectKindTable[kKindMapLayer] = RunMapLayerObject;
   ObjectKindTable[kKindZSortedLayer] = RunZSortedLayerObject;
   ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
-  ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
-  ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
 }
 
 // Asks for the cache lines of record i that the pass reads first (state,

@@ -15,8 +15,9 @@ using ObjectKindProcessor = void (*)(int32_t index);
 // Indexed by ObjectKind (0..16); filled once at game start.
 extern ObjectKindProcessor ObjectKindTable[kObjectKindCount];
 
-// Every entry := no-op; then kind 1 (plain objects) and 11..16 (layers, map
-// layers, sorted layers, emitters).
+// Every entry := no-op; then kind 1 (plain objects) and 11..14 (layers, map
+// layers, sorted layers).  The particle systems fill kinds 15 and 16
+// (FillParticleTables).
 void FillObjectKindTable();
 
 // Runs the processor of kind for record index; kinds outside the table do
@@ -47,14 +48,12 @@ extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.
 void ResetFrameSkipStamps();
 
-// Kind processors built elsewhere (layers, map layers, emitters); no-ops
-// until their families land.
+// Kind processors built elsewhere (layers, map layers); no-ops until their
+// family lands.
 void RunLayerObject(int32_t index);
 void RunMapLayerObject(int32_t index);
 void RunZSortedLayerObject(int32_t index);
 void RunYSortedLayerObject(int32_t index);
-void RunEmitterObject(int32_t index);
-void RunPausedEmitterObject(int32_t index);
 
 // When 3D is usable: texture filtering of stage 0 := point for minification
 // and magnification, before the pass draws an object itself.

@@ -13,6 +13,8 @@
 
 namespace hv {
 
+EmitterEmitFn EmitterEmitEntry = nullptr;
+
 namespace {
 
 enum PathOp : int16_t {
@@ -109,7 +111,7 @@ bool RunPointOperation(int32_t index, ObjectRecord& r, const ObjectRecord& path,
       if (!e || (e->kind() != kKindEmitterRunning && e->kind() != kKindEmitterPaused)) return false;
       e->seti(emitterf::areaOriginX, TruncToInt(r.cXnpos() + static_cast<float>(r.centreX())));
       e->seti(emitterf::areaOriginY, TruncToInt(r.cYnpos() + static_cast<float>(r.centreY())));
-      EmitterEmit(p.arg);
+      if (EmitterEmitEntry) EmitterEmitEntry(p.arg);
       return false;
     }
     default:

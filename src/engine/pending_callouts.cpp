@@ -6,16 +6,11 @@
 
 namespace hv {
 
-// Layer, map-layer, sorted-layer and emitter processors (kinds 11..16).
+// Layer, map-layer and sorted-layer processors (kinds 11..14).
 void RunLayerObject(int32_t) {}
 void RunMapLayerObject(int32_t) {}
 void RunZSortedLayerObject(int32_t) {}
 void RunYSortedLayerObject(int32_t) {}
-void RunEmitterObject(int32_t) {}
-void RunPausedEmitterObject(int32_t) {}
-
-// One emission of an emitter (the path follower's fire-emitter point).
-void EmitterEmit(int32_t) {}
 
 // Point texture filtering before an object is drawn, once 3D exists.
 void SelectPointFilteringForObjectDraw() {}

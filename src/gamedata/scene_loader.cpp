@@ -16,6 +16,9 @@
 #include "particles/emitter_arrays.h"
 #include "core/runtime_options.h"
 #include "core/system.h"
+#include "sound/media_groups.h"
+#include "sound/ogg_stream.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -33,14 +36,8 @@ int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
   return elDraw::LoadTextureWithAlphaMask(name, keepsAlpha);
 }
 void Present() { elDraw::PresentFrame(); }
-int32_t NoSound(const std::string&) { return -1; }
-bool SoundUnavailable() { return false; }
-int32_t NoOggStream(const std::string&, OggStream** stream) {
-  if (stream) *stream = nullptr;
-  return -1;
-}
-int16_t NoMediaGroup(const std::string&) { return 128; }
-void NoVolume(int16_t) {}
+bool SoundEnabled() { return elSound::Enabled(); }
+void ResetMediaVolume(int16_t group) { elSound::ResetAudioVolume(static_cast<uint16_t>(group)); }
 
 bool Contains(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
@@ -245,11 +242,11 @@ SceneLoaderHooks g_sceneLoaderHooks = {
     FreeEmitterArrays,
     LoadImage,          // loadImage: elDraw::LoadObject
     LoadTexture,        // loadTexture: elDraw::LoadTextureWithAlphaMask
-    NoSound,            // loadSound: elSound::LoadObject (sound effects)
-    SoundUnavailable,   // soundAvailable: the sound layer's enabled flag
-    NoOggStream,        // loadOggStream: elSound::LoadObjectOgg (Ogg streams)
-    NoMediaGroup,       // openAudio: elSound::OpenAudio (media groups)
-    NoVolume,           // resetAudioVolume: elSound::ResetAudioVolume (media groups)
+    elSound::LoadObject,     // loadSound
+    SoundEnabled,            // soundAvailable
+    elSound::LoadObjectOgg,  // loadOggStream
+    elSound::OpenAudio,      // openAudio
+    ResetMediaVolume,        // resetAudioVolume
     LoadTextFile,       // loadTextFile
     elDraw::DrawSystemLine,  // drawSystemText
     Present,            // presentFrame: elDraw::PresentFrame

@@ -9,22 +9,23 @@
 #include "particles/emitter_arrays.h"
 #include "core/input_state.h"
 #include "core/pad_record.h"
+#include "sound/media_groups.h"
+#include "sound/ogg_stream.h"
 #include "sound/pxtone.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
 namespace {
 void Nothing() {}
-void NoSlot(int32_t) {}
-void NoStream(OggStream*) {}
 void SetFrameParity(int32_t parity) { g_halfAB = parity; }
 }  // namespace
 
 SceneUnloadHooks g_sceneUnloadHooks = {
     Nothing,            // releaseObjectFlats
-    NoSlot,             // releaseSound
-    NoStream,           // releaseOggStream
-    NoSlot,             // releaseMediaGroup
+    elSound::ReleaseSound,
+    elSound::ReleaseOggStream,
+    elSound::ReleaseAudio,  // releaseMediaGroup
     FreeEmitterArrays,
     PxtoneUnloadScene,  // releaseTune
     ResetInputForSceneUnload,

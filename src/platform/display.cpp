@@ -1,5 +1,9 @@
 #include "platform/display.h"
 
+#include <cstring>
+
+#include "platform/media.h"
+
 #include <SDL.h>
 
 #include "platform/window.h"
@@ -72,7 +76,19 @@ bool UploadToDisplay(const Surface& frame) {
 }
 
 bool PresentToDisplay(const Surface& frame, const Rect& dst, bool vsync) {
-  if (!UploadToDisplay(frame)) return false;
+  // Video files show over the game's picture: on a copy, so the back
+  // buffer the game draws on keeps its own pixels.
+  if (MediaOverlayWanted()) {
+    static Surface composed(1, 1, frame.format());
+    if (composed.width() != frame.width() || composed.height() != frame.height() || composed.format() != frame.format())
+      composed = Surface(frame.width(), frame.height(), frame.format());
+    for (int y = 0; y < frame.height(); ++y)
+      std::memcpy(composed.row<uint8_t>(y), frame.row<uint8_t>(y), static_cast<size_t>(frame.pitch()));
+    DrawMediaOverlay(composed);
+    if (!UploadToDisplay(composed)) return false;
+  } else if (!UploadToDisplay(frame)) {
+    return false;
+  }
   SDL_Renderer* r = g_display.renderer;
   if (vsync != g_display.vsync) {
     SDL_RenderSetVSync(r, vsync ? 1 : 0);

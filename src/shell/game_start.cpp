@@ -29,6 +29,7 @@
 #include "draw/primitives.h"
 #include "core/input_state.h"
 #include "engine/variables.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -41,7 +42,7 @@ void InitGame() {
   g_engine.recordingSeed = 1;
   SeedRandom(1);
 
-  FillDispatchTables(g_options.color32 != 0);
+  FillDispatchTables(g_options.color32 != 0, elSound::Enabled());
 
   BuildAllMathTables();
 

@@ -15,6 +15,7 @@
 #include "core/runtime_options.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
+#include "shell/sound_setup.h"
 #include "shell/window_mode.h"
 #include "sound/pxtone.h"
 #include "engine/random.h"
@@ -62,6 +63,7 @@ bool StartPlayer(int argc, const char* const* argv) {
   // The screen set-up runs the input layer's start-up stages.
   g_startupStages.initSystem = [] { elSystem::Init(); };
   g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
+  ConnectSound();
   if (elDraw::Screen() != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;

@@ -19,6 +19,7 @@
 #include "engine/scene_resources.h"
 #include "engine/variables.h"
 #include "gamedata/save_file.h"
+#include "particles/particle_draw.h"
 #include "shell/run_state.h"
 
 namespace hv {
@@ -26,6 +27,7 @@ namespace hv {
 void FillDispatchTables(bool color32, bool soundEnabled) {
   FillEngineTables();
   elDraw::FillDrawTables(color32);
+  FillParticleTables(color32);
   FillCommandTable(soundEnabled);
 }
 

@@ -5,8 +5,8 @@
 namespace hv {
 
 // Fills every dispatch table once: the engine's own rows (object kinds, move
-// modes, variables), the draw kinds for 32-bit or 16-bit pixels, and the
-// commands (id 13, the sound-effect play, does nothing without sound).
+// modes, variables), the draw kinds and particle renderers for 32-bit or
+// 16-bit pixels with the particle movers, and the commands (id 13, the sound-effect play, does nothing without sound).
 void FillDispatchTables(bool color32, bool soundEnabled = true);
 
 // The part of the reset InitGame runs at game start: the fatal flag, the

@@ -13,8 +13,10 @@
 #include "shell/run_state.h"
 #include "shell/shell_hooks.h"
 #include "core/system.h"
-#include "sound/pxtone.h"
 #include "draw/screen.h"
+#include "sound/media_groups.h"
+#include "sound/pxtone.h"
+#include "sound/sound_effects.h"
 
 namespace hv {
 
@@ -36,6 +38,7 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseScreen = elDraw::ReleaseScreen;
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
+  h.shutdownSound = elSound::Shutdown;
   return h;
 }
 ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
@@ -43,6 +46,7 @@ StartupHooks g_startupHooks = [] {
   StartupHooks h{};
   h.stampFrameClock = elSystem::ResetFrameClock;
   h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
+  h.destroyMediaGroups = elSound::ReleaseAllMediaGroups;
   return h;
 }();
 

@@ -5,6 +5,7 @@
 
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
+#include "particles/emitter_record.h"
 #include "support/harness.h"
 #include "support/records.h"
 
@@ -56,7 +57,10 @@ TEST(HarnessRun, AFixtureSceneRunsManyFrames) {
   EXPECT_EQ(h.At(2).cXpos(), m.cXpos() + 5.0f);
   EXPECT_EQ(h.At(2).state(), kStateRunning);
   EXPECT_EQ(h.At(2).cScrCnt(), 201);
-  for (int i : {3, 4, 5, 7}) EXPECT_EQ(std::memcmp(&h.At(i), &scene[static_cast<size_t>(i)], sizeof(ObjectRecord)), 0) << i;
+  // The emitter (record 5) has no ring: it counts its interval and derives
+  // its fields but spawns nothing.
+  EXPECT_EQ(EmitterView(h.At(5)).liveCount(), 0);
+  for (int i : {3, 4, 7}) EXPECT_EQ(std::memcmp(&h.At(i), &scene[static_cast<size_t>(i)], sizeof(ObjectRecord)), 0) << i;
   EXPECT_EQ(h.At(6).cScrCnt(), 201);
   EXPECT_EQ(g_halfAB, 0);
   EXPECT_EQ(g_currentObject, 8);

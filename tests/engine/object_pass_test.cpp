@@ -161,7 +161,7 @@ TEST_F(ObjectPass, PositionsCommitForLiveRecordsThatHavePositions) {
 
 // Paths, data tables and programs keep their points, cells and commands in
 // the position words; emitters are left to their own update.
-TEST_F(ObjectPass, PassiveRecordsAndEmittersKeepTheirWords) {
+TEST_F(ObjectPass, PassiveRecordsKeepTheirWords) {
   std::vector<PathPoint> points(kPathPoints);
   for (int k = 0; k < kPathPoints; ++k) points[static_cast<size_t>(k)] = {1, 2, static_cast<int16_t>(k), 7};
   ObjectRecord path = test::Path(1.0f, 0, 0, false, points);
@@ -173,13 +173,7 @@ TEST_F(ObjectPass, PassiveRecordsAndEmittersKeepTheirWords) {
   for (int k = 0; k < kProgramCommands; ++k) rows.push_back({0, k, 1, 2, 3});
   ObjectRecord program = test::Program(rows);
   program.set_state(kStateRunning);
-  ObjectRecord emitter{};
-  emitter.set_state(kStateRunning);
-  emitter.set_kind(kKindEmitterRunning);
-  for (int k = 1; k < kRecordWords - 1; ++k) emitter.w[k] = 1000 + k;
-  ObjectRecord pausedEmitter = emitter;
-  pausedEmitter.set_kind(kKindEmitterPaused);
-  const std::vector<ObjectRecord> recs = {path, table, program, emitter, pausedEmitter};
+  const std::vector<ObjectRecord> recs = {path, table, program};
   h.Load(recs);
   h.RunFrames(3);
   for (int i = 0; i < static_cast<int>(recs.size()); ++i)

@@ -9,6 +9,8 @@
 #include "engine/object_table.h"
 #include "support/harness.h"
 #include "support/records.h"
+#include "support/save_writer.h"
+#include "particles/emitter_arrays.h"
 
 namespace hv {
 namespace {
@@ -323,6 +325,23 @@ TEST_F(PathFollower, CurveRunsStartAfterJumpPoints) {
   // m1 = (0, -50), m2 = (50, 50), A = (-150, 0), B = (250, 50).
   EXPECT_EQ(X(), 100.0f + 0.0f - 0.0f + 62.5f - 18.75f);
   EXPECT_EQ(Y(), 50.0f - 25.0f + 12.5f);
+}
+
+// The fire-emitter point emits a burst of the named emitter from the
+// object's centre.
+TEST_F(PathFollower, FireEmitterEmitsABurst) {
+  ObjectRecord emitter = test::Emitter(8, 0);
+  emitter.seti(4, 30);  // life span
+  emitter.seti(5, 3);   // burst count
+  Use(test::Path(0.0f, 0, 0, false, {{1, 0, 0, 0}, {12, 2, 0, 0}, {1, 0, 50, 0}}), emitter);
+  AllocEmitterArrays();
+  Obj().set_centreX(4);
+  Step();
+  int live = 0;
+  for (const ParticleRecord& p : EmitterRing(2)) live += p.life != 0;
+  EXPECT_EQ(live, 3);
+  EXPECT_EQ(h.At(2).i(emitterf::areaOriginX), 104);
+  FreeEmitterArrays();
 }
 
 // Command 257 takes one step for the object it runs on, whatever its

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/variables.h"
 #include "gamedata/event_data.h"
+#include "particles/emitter_arrays.h"
 #include "core/system.h"
 #include "support/temp_files.h"
 #include "core/runtime_options.h"
@@ -39,6 +40,7 @@ Harness::Harness() {
 }
 
 Harness::~Harness() {
+  FreeEmitterArrays();
   g_objects.clear();
   g_eventHeader = EventDataHeader{};
 }
@@ -50,6 +52,7 @@ void Harness::Load(const std::vector<ObjectRecord>& records) {
   g_eventHeader = EventDataHeader{};
   g_eventHeader.count = n;
   g_eventHeader.mainPassCount = n;
+  AllocEmitterArrays();
 }
 
 bool Harness::LoadEventFile(const EventFile& file) {
@@ -59,6 +62,7 @@ bool Harness::LoadEventFile(const EventFile& file) {
   g_fatal = false;
   LoadEventDataFile("events.evt");
   if (!g_fatal) LoadIncludeEvents();
+  if (!g_fatal) AllocEmitterArrays();
   return !g_fatal && g_objects.loaded();
 }
 
