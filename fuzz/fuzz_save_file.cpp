@@ -1,10 +1,13 @@
 // Save files of any bytes loaded into a small scene with emitters and maps.
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <cstring>
 #include <vector>
 
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
+#include "engine/scene_resources.h"
 #include "particles/emitter_arrays.h"
 #include "support/save_writer.h"
 
@@ -26,19 +29,17 @@ void SetUpScene() {
   emitter(4, 3, 1, kKindEmitterRunning);
   g_eventHeader = EventDataHeader{6, 6, 0, 0, 0, 0};
   AllocEmitterArrays();
-  std::vector<test::FakeMap>& maps = test::FakeMaps();
-  maps.assign(2, test::FakeMap{});
-  const int32_t sizes[2][2] = {{2, 2}, {3, 1}};
-  for (int k = 0; k < 2; ++k) {
-    test::FakeMap& m = maps[static_cast<size_t>(k)];
-    std::memset(m.header, 0, sizeof m.header);
-    m.header[0] = sizes[k][0];
-    m.header[1] = sizes[k][1];
-    m.cells.assign(static_cast<size_t>(sizes[k][0] * sizes[k][1]), 0);
-    m.flag = 0;
-    m.table.assign(hv::kMapAttributeBytes, 0);
+  // The scene's own maps, through the save blocks' default view of them:
+  // two small maps and the empty map a failed load leaves.
+  g_sceneResources.maps.clear();
+  const int32_t sizes[3][2] = {{2, 2}, {3, 1}, {0, 0}};
+  for (const auto& size : sizes) {
+    auto m = std::make_unique<MapRecord>();
+    m->width = size[0];
+    m->height = size[1];
+    m->cells.assign(static_cast<size_t>(std::max(size[0] * size[1], 1)), 0);
+    g_sceneResources.maps.push_back(std::move(m));
   }
-  test::InstallFakeMaps();
 }
 
 }  // namespace

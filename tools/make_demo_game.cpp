@@ -3,8 +3,8 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 3, 5, 6 and 8 take turns on a timer (600 frames each, about
-// ten seconds, the text scene twice that, unless --scene-frames says
+// Scenes 1, 2, 3, 4, 5, 6 and 8 take turns on a timer (600 frames each,
+// about ten seconds, the text scene twice that, unless --scene-frames says
 // otherwise).  The game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "demo_art.h"
+#include "demo_maps.h"
 #include "demo_motion.h"
 #include "demo_objects.h"
 #include "demo_particles.h"
@@ -654,10 +655,11 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 3, 5, 6, 8, then 1 again.
+  // The scenes take turns: 1, 2, 3, 4, 5, 6, 8, then 1 again.
   const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 3) &&
-                  WriteObjectsScene(dir, 3, 5, options.sceneFrames, options.quitAfterFrames, entries) &&
+                  WriteObjectsScene(dir, 3, 4, options.sceneFrames, options.quitAfterFrames, entries) &&
+                  WriteMapScene(dir, 4, {options.sceneFrames, options.quitAfterFrames, 5}, entries) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
                   WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
                   WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&

@@ -60,7 +60,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  49 */ CmdThrust256,
     /*  50 */ CmdFindNearestExcept,  // CmdFindNearestExcept (objects)
     /*  51 */ CmdInputMove8,
-    /*  52 */ CmdNop,  // CmdMapSetTileLinear (tile maps)
+    /*  52 */ CmdMapSetTileLinear,
     /*  53 */ CmdContactRange,
     /*  54 */ CmdSetAnimationSet,  // CmdSetAnimationSet (objects)
     /*  55 */ CmdAngleToObject256,
@@ -84,7 +84,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  73 */ CmdOr,
     /*  74 */ CmdSetVarOfObjectVar,
     /*  75 */ CmdBounceOffObjects,
-    /*  76 */ CmdNop,  // CmdMapCollide (tile maps)
+    /*  76 */ CmdMapCollide,
     /*  77 */ CmdSpawnAtOffsetAscending,  // CmdSpawnAtOffsetAscending (objects)
     /*  78 */ CmdPauseObject,  // CmdPauseObject (objects)
     /*  79 */ CmdResumeObject,  // CmdResumeObject (objects)
@@ -100,7 +100,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  89 */ CmdCountActive,  // CmdCountActive (objects)
     /*  90 */ CmdMovePolar256,
     /*  91 */ CmdHitPushSelf,
-    /*  92 */ CmdNop,  // CmdMapSlopeFloorCentre (tile maps)
+    /*  92 */ CmdMapSlopeFloorCentre,
     /*  93 */ CmdHitPushOthers,
     /*  94 */ CmdSoundStop,
     /*  95 */ CmdMidiStop,
@@ -136,8 +136,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
     /* 127 */ CmdCallEventIfInRange,
-    /* 128 */ CmdNop,  // CmdMapGetTileAt (tile maps)
-    /* 129 */ CmdNop,  // CmdMapSetTileAt (tile maps)
+    /* 128 */ CmdMapGetTileAt,
+    /* 129 */ CmdMapSetTileAt,
     /* 130 */ CmdTextBox,
     /* 131 */ CmdSetMessageFont,
     /* 132 */ CmdSetMessageColor,
@@ -204,7 +204,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 193 */ CmdMod,
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
-    /* 196 */ CmdNop,  // CmdMapReplaceTile (tile maps)
+    /* 196 */ CmdMapReplaceTile,
     /* 197 */ CmdSetSourceRect,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
     /* 199 */ CmdAudioSeek,
@@ -223,8 +223,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 212 */ CmdHitTestZoomedZ,
     /* 213 */ CmdRandomBetweenVars,
     /* 214 */ CmdSetColorKeyMode,
-    /* 215 */ CmdNop,  // CmdMapSlopeCeilingCentre (tile maps)
-    /* 216 */ CmdNop,  // CmdGetMapSize (tile maps)
+    /* 215 */ CmdMapSlopeCeilingCentre,
+    /* 216 */ CmdGetMapSize,
     /* 217 */ CmdCycleCounter,
     /* 218 */ CmdSetDrawColor,
     /* 219 */ CmdDrawLine,
@@ -235,9 +235,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 224 */ CmdMovePolar4096,
     /* 225 */ CmdAnimStepBackwardWrap,
     /* 226 */ CmdAnimStepBackwardHold,
-    /* 227 */ CmdNop,  // CmdMapCollideKeepVelocity (tile maps)
-    /* 228 */ CmdNop,  // CmdMapSlopeFloorEdge (tile maps)
-    /* 229 */ CmdNop,  // CmdMapSlopeCeilingEdge (tile maps)
+    /* 227 */ CmdMapCollideKeepVelocity,
+    /* 228 */ CmdMapSlopeFloorEdge,
+    /* 229 */ CmdMapSlopeCeilingEdge,
     /* 230 */ CmdNop,
     /* 231 */ CmdPlaceAtParentVar,  // CmdPlaceAtParentVar (objects)
     /* 232 */ CmdCopyParentState,  // CmdCopyParentState (objects)
@@ -268,7 +268,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 257 */ CmdPathStep,  // CmdPathStep (path)
     /* 258 */ CmdRideObject,
     /* 259 */ CmdBallCollision,
-    /* 260 */ CmdNop,  // CmdMapBounce (tile maps)
+    /* 260 */ CmdMapBounce,
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
     /* 263 */ CmdGetEmitterCounts,
@@ -297,7 +297,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 286 */ CmdMax,
     /* 287 */ CmdMin,
     /* 288 */ CmdSign,
-    /* 289 */ CmdNop,  // CmdMapHitFlags (tile maps)
+    /* 289 */ CmdMapHitFlags,
     /* 290 */ CmdIfBitsSet,
     /* 291 */ CmdIfBitsClear,
     /* 292 */ CmdRoundUpToMultiple,

@@ -16,7 +16,8 @@ namespace elDraw {
 // renderers, with the 3D renderers where the 3D device is usable.
 void FillDrawKindTable32();
 void FillDrawKindTable16();
-// The draw family's one fill at game start: one of the two above.
+// The draw family's one fill at game start: one of the two above, the
+// map-draw table and the layer rows (11-14) of the object-kind table.
 void FillDrawTables(bool color32);
 // Fills the table for one configuration: 3D usable, 3D mode (1 = the 3D
 // renderers replace the software ones), 32-bit or 16-bit pixels.

@@ -1,4 +1,8 @@
 #include "draw/draw_kinds.h"
+#include "draw/layers.h"
+#include "draw/map_draw.h"
+#include "engine/object_pass.h"
+#include "engine/object_record.h"
 
 #include "draw/glyph_text.h"
 #include "draw/object_draw.h"
@@ -78,6 +82,11 @@ void FillDrawKindTable16() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, fa
 void FillDrawTables(bool color32) {
   if (color32) FillDrawKindTable32();
   else FillDrawKindTable16();
+  FillMapDrawTable();
+  ObjectKindTable[kKindLayer] = RunLayerObject;
+  ObjectKindTable[kKindMapLayer] = RunMapLayerObject;
+  ObjectKindTable[kKindZSortedLayer] = RunZSortedLayerObject;
+  ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
 }
 
 }  // namespace elDraw

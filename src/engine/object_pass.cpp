@@ -37,10 +37,6 @@ static void KindNothing(int32_t) {}
 void FillObjectKindTable() {
   for (auto& e : ObjectKindTable) e = KindNothing;
   ObjectKindTable[kKindPlain] = RunPlainObject;
-  ObjectKindTable[kKindLayer] = RunLayerObject;
-  ObjectKindTable[kKindMapLayer] = RunMapLayerObject;
-  ObjectKindTable[kKindZSortedLayer] = RunZSortedLayerObject;
-  ObjectKindTable[kKindYSortedLayer] = RunYSortedLayerObject;
 }
 
 // Asks for the cache lines of record i that the pass reads first (state,

@@ -48,12 +48,8 @@ extern MillisecondClock g_objectPassClock;
 // Both frame-skip time stamps := 0, as at start.
 void ResetFrameSkipStamps();
 
-// Kind processors built elsewhere (layers, map layers); no-ops until their
-// family lands.
-void RunLayerObject(int32_t index);
-void RunMapLayerObject(int32_t index);
-void RunZSortedLayerObject(int32_t index);
-void RunYSortedLayerObject(int32_t index);
+// The layer kinds 11-14 are filled by the draw family, the emitter kinds
+// 15 and 16 by the particle family.
 
 // When 3D is usable: texture filtering of stage 0 := point for minification
 // and magnification, before the pass draws an object itself.

@@ -6,11 +6,6 @@
 
 namespace hv {
 
-// Layer, map-layer and sorted-layer processors (kinds 11..14).
-void RunLayerObject(int32_t) {}
-void RunMapLayerObject(int32_t) {}
-void RunZSortedLayerObject(int32_t) {}
-void RunYSortedLayerObject(int32_t) {}
 
 // Point texture filtering before an object is drawn, once 3D exists.
 void SelectPointFilteringForObjectDraw() {}

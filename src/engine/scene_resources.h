@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/map_record.h"
 
 namespace hv {
 
@@ -28,19 +29,6 @@ struct TextureEntry {
   int32_t slot = 0;        // 0 = none
   int32_t keepsAlpha = 0;  // alpha came from the image or a mask
   int32_t record = 0;      // index of the scene record it was loaded by
-};
-
-// A loaded tile map.
-struct MapRecord {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> cells;  // width x height tile numbers
-  int32_t cellSize = 0;
-  int32_t imageNumber = 0;  // index into the scene's image list
-  int32_t tilesPerRow = 0;
-  int32_t defaultTile = 0;
-  int32_t boundWidth = 0, boundHeight = 0;
-  int32_t attributeFlag = 0;  // 1 when the attribute table was loaded
-  uint8_t attributes[4096] = {};
 };
 
 struct SceneResources {

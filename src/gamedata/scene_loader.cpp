@@ -9,7 +9,9 @@
 #include "draw/screen.h"
 #include "engine/engine_state.h"
 #include "engine/object_table.h"
+#include "gamedata/carry_over.h"
 #include "gamedata/event_data.h"
+#include "gamedata/map_file.h"
 #include "gamedata/scene_file.h"
 #include "gamedata/scene_unload.h"
 #include "gamedata/text_file.h"
@@ -29,8 +31,6 @@ namespace {
 // A map layer names its map in b0.
 constexpr int kMapLayerMapField = rf::b0;
 
-std::unique_ptr<MapRecord> EmptyMap(const std::string&) { return std::make_unique<MapRecord>(); }
-void Nothing() {}
 int32_t LoadImage(const std::string& name, int32_t kind) { return elDraw::LoadObject(name, kind); }
 int32_t LoadTexture(const std::string& name, int32_t* keepsAlpha) {
   return elDraw::LoadTextureWithAlphaMask(name, keepsAlpha);
@@ -234,8 +234,8 @@ void LoadNextRecord() {
 }  // namespace
 
 SceneLoaderHooks g_sceneLoaderHooks = {
-    Nothing,            // keepCarriedObjectData: KeepCarriedObjectData (carry-over)
-    EmptyMap,           // loadMapFile: LoadMapFile (map files)
+    KeepCarriedObjectData,  // keepCarriedObjectData
+    LoadMapFile,        // loadMapFile
     LoadEventDataFile,  // loadEventDataFile
     LoadIncludeEvents,  // loadIncludeEvents
     AllocEmitterArrays,

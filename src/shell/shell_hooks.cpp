@@ -13,6 +13,7 @@
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
+#include "gamedata/carry_over.h"
 #include "gamedata/save_file.h"
 #include "engine/scene_resources.h"
 #include "core/input_queue.h"
@@ -72,7 +73,7 @@ ShellHooks g_shellHooks = {
 
     DrainInputEvents,
 
-    Nothing,           // restoreCarriedObjectData: RestoreCarriedObjectData
+    RestoreCarriedObjectData,  // restoreCarriedObjectData
     LoadSaveFile,
     WriteSaveFile,
     RestartWithOptions,

@@ -67,7 +67,7 @@ class DemoGameTest : public ::testing::Test {
 // they use runs, with 32- and 16-bit pixels, until the frame limit quits
 // (in the particle scene, the last of the cycle).
 TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "400"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "460"});
   for (const char* depth : {"32", "16"}) {
     SCOPED_TRACE(depth);
     const test::ProcessResult r = Play({"-color", depth});
@@ -79,9 +79,9 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 
 // With images missing, the player's reports show the scene timer at work:
 // scene 1 (gem) loads, then scene 2 (flare), scene 3 (sheet, then gem),
-// the text, motion and particle scenes, and scene 1 (gem) again.
+// the tile-map, text, motion and particle scenes, and scene 1 (gem) again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "460"});  // scenes 1, 2, 3, 5, 6, 8, then 1
+  Write({"--scene-frames", "60", "--quit-after-frames", "520"});  // scenes 1, 2, 3, 4, 5, 6, 8, then 1
   ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 3
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
   ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
@@ -122,7 +122,8 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene5.evt", "scene6.evt", "scene8.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene4.evt", "scene5.evt", "scene6.evt",
+                              "scene8.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
