@@ -3,9 +3,9 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 3, 4, 5, 6 and 8 take turns on a timer (600 frames each,
-// about ten seconds, the text scene twice that, unless --scene-frames says
-// otherwise).  The game runs until the
+// Scenes 1 to 8 take turns on a timer (600 frames each, about ten seconds,
+// the text scene twice that, unless --scene-frames says otherwise).  The
+// game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
 // Each scene shows the software draw kinds in motion over a background:
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_3d.h"
 #include "demo_art.h"
 #include "demo_maps.h"
 #include "demo_motion.h"
@@ -400,6 +401,7 @@ struct Scene {
   int32_t number = 0;
   ImageList images;
   std::vector<ObjectRecord> objects;  // after the programs
+  int32_t imageCode = 100;  // the images' resource code: 100 video memory, 110 system memory
 };
 
 // The parts both scenes share: background, HUD, title, text, counters and
@@ -555,6 +557,18 @@ Scene SceneTwo() {
   });
 }
 
+// Scene 7, through the 3D device: flats rotated, zoomed, blended and in
+// perspective (tools/demo_3d.cpp).
+Scene SceneSeven() {
+  const Palette pal{0x80FFE0, 0xA0A0FF, 0x203050, 0xE0FFFF, 0x102040, 0x4060A0, 160, 60};
+  Scene s = BuildScene(7, "night.png", pal, [](ImageList& img, std::vector<ObjectRecord>& o) {
+    AddFlatsScene([&img](const std::string& name) { return img.Add(name); }, kAnimateProgram, o);
+  });
+  // Outside 3D mode only system-memory images get the textures flats need.
+  s.imageCode = 110;
+  return s;
+}
+
 // The scene's records: its programs, then its objects (the scene clock
 // first).
 bool WriteScene(const std::string& path, const Scene& s, const Options& o, int32_t nextScene) {
@@ -640,7 +654,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
 
-  const Scene one = SceneOne(), two = SceneTwo();
+  const Scene one = SceneOne(), two = SceneTwo(), seven = SceneSeven();
   std::vector<hv::test::SceneEntry> entries = {
       {0, 10000, hv::platform::Utf8ToCp932("Halvorine デモ")},
       {0, 10100, "640"},
@@ -655,13 +669,17 @@ int main(int argc, char** argv) {
   }
   for (const std::string& name : MotionSceneImages()) entries.push_back({6, 100, name});
   entries.push_back({6, 600, "scene6.evt"});
-  // The scenes take turns: 1, 2, 3, 4, 5, 6, 8, then 1 again.
+  for (const std::string& name : seven.images.names) entries.push_back({7, seven.imageCode, name});
+  entries.push_back({7, 600, "scene7.evt"});
+  for (const hv::test::SceneEntry& e : DemoSoundEntries(7)) entries.push_back(e);  // the ship's blips
+  // The scenes take turns: 1, 2, 3, 4, 5, 6, 7, 8, then 1 again.
   const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
                   WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 3) &&
                   WriteObjectsScene(dir, 3, 4, options.sceneFrames, options.quitAfterFrames, entries) &&
                   WriteMapScene(dir, 4, {options.sceneFrames, options.quitAfterFrames, 5}, entries) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
-                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 8) &&
+                  WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 7) &&
+                  WriteScene(dir + "scene7.evt", seven, options, 8) &&
                   WriteParticleScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 1) &&
                   hv::test::WriteSceneFile(dir + "scene.scn", entries);
   if (!ok) {

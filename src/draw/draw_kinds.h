@@ -8,12 +8,10 @@
 
 namespace hv {
 
-// Whether the 3D device passed its start-up test; the table fillers read it.
-extern bool g_d3dUsable;
-
 namespace elDraw {
 // Fill the table for the running configuration: 32-bit or 16-bit software
-// renderers, with the 3D renderers where the 3D device is usable.
+// renderers (the 3D layer's fill then adds its renderers where the 3D
+// device is usable).
 void FillDrawKindTable32();
 void FillDrawKindTable16();
 // The draw family's one fill at game start: one of the two above, the

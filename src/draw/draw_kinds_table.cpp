@@ -7,10 +7,9 @@
 #include "draw/glyph_text.h"
 #include "draw/object_draw.h"
 #include "core/runtime_options.h"
+#include "engine/engine_state.h"
 
 namespace hv {
-
-bool g_d3dUsable = false;
 
 namespace elDraw {
 
@@ -70,15 +69,15 @@ void InstallSoftware(const SoftwareSet& s) {
 // Every kind starts as nothing.  With the 3D device usable and 3D mode 1 the
 // 3D renderers take kinds 0-24, 27-34, 38 and 39, otherwise the software set
 // of the pixel width does; kinds 35, 36 and 41-48 are 3D only and drawn
-// whenever the device is usable.  The 3D renderers are not built yet, so
-// their entries draw nothing.
+// whenever the device is usable.  The 3D layer's fill installs those on top
+// of this one; here their entries draw nothing.
 void FillDrawKindTable(bool d3dUsable, int32_t mode3D, bool color32) {
   for (auto& e : DrawKindTable) e = DrawObjectNone;
   if (!(d3dUsable && mode3D == 1)) InstallSoftware(color32 ? kSet32 : kSet16);
 }
 
-void FillDrawKindTable32() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, true); }
-void FillDrawKindTable16() { FillDrawKindTable(g_d3dUsable, g_options.mode3D, false); }
+void FillDrawKindTable32() { FillDrawKindTable(g_engine.usable3D != 0, g_options.mode3D, true); }
+void FillDrawKindTable16() { FillDrawKindTable(g_engine.usable3D != 0, g_options.mode3D, false); }
 void FillDrawTables(bool color32) {
   if (color32) FillDrawKindTable32();
   else FillDrawKindTable16();

@@ -6,6 +6,7 @@
 #include "draw/draw_kinds.h"
 #include "draw/map_draw.h"
 #include "core/int_math.h"
+#include "engine/engine_state.h"
 #include "engine/move_modes.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
@@ -50,7 +51,7 @@ bool BeginLayer(int32_t index, int32_t& magFilter) {
   // With a usable 3D device the layer picks linear or point filtering for
   // its members (the 3D layer applies it; the pick also decides the
   // rounding of unscaled zoomable members).
-  magFilter = (g_d3dUsable && r->dWaveSz() != 0) ? 2 : 1;
+  magFilter = (g_engine.usable3D != 0 && r->dWaveSz() != 0) ? 2 : 1;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "draw/draw_kinds.h"
 #include "draw/image_table.h"
 #include "draw/screen.h"
+#include "engine/engine_state.h"
 #include "engine/object_pass.h"
 #include "engine/map_record.h"
 #include "engine/scene_resources.h"
@@ -228,7 +229,7 @@ void FillMapDrawTable(bool d3dUsable, int32_t mode3D) {
   t[8] = in3D ? k3DKeyedParityClear : DrawMapLayerKeyedParityClear;
 }
 
-void FillMapDrawTable() { FillMapDrawTable(g_d3dUsable, g_options.mode3D); }
+void FillMapDrawTable() { FillMapDrawTable(g_engine.usable3D != 0, g_options.mode3D); }
 
 }  // namespace elDraw
 }  // namespace hv

@@ -52,7 +52,9 @@ void ResetFrameSkipStamps();
 // 15 and 16 by the particle family.
 
 // When 3D is usable: texture filtering of stage 0 := point for minification
-// and magnification, before the pass draws an object itself.
+// and magnification, before the pass draws an object itself.  The selector
+// is filled by the 3D layer's draw-kind fill (null without a usable device).
+extern void (*PointFilterSelector)();
 void SelectPointFilteringForObjectDraw();
 
 }  // namespace hv

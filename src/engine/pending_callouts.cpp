@@ -7,8 +7,12 @@
 namespace hv {
 
 
-// Point texture filtering before an object is drawn, once 3D exists.
-void SelectPointFilteringForObjectDraw() {}
+// Point texture filtering before an object is drawn: the 3D layer's table
+// fill installs its selector while its device is usable.
+void (*PointFilterSelector)() = nullptr;
+void SelectPointFilteringForObjectDraw() {
+  if (PointFilterSelector) PointFilterSelector();
+}
 
 // The cursor move of the follow-mouse mode: to a point of the client area.
 void MoveCursorToClientPoint(int32_t x, int32_t y) { platform::WarpCursorInClient(x, y); }

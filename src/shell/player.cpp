@@ -4,7 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "d3d/device.h"
+#include "d3d/flats.h"
 #include "draw/screen.h"
+#include "gamedata/scene_unload.h"
 #include "gamedata/scene_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -61,6 +64,8 @@ bool StartPlayer(int argc, const char* const* argv) {
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
   // The screen set-up runs the input layer's start-up stages.
+  g_startupStages.init3D = [] { el4D::Init(); };
+  g_sceneUnloadHooks.releaseObjectFlats = el4D::ReleaseObjectFlats;
   g_startupStages.initSystem = [] { elSystem::Init(); };
   g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
   ConnectSound();

@@ -1,6 +1,8 @@
 #include "shell/process_state.h"
 
 #include "commands/command_table.h"
+#include "d3d/device.h"
+#include "d3d/object_renderers.h"
 #include "core/input_state.h"
 #include "core/pad_record.h"
 #include "core/process_flags.h"
@@ -27,6 +29,7 @@ namespace hv {
 void FillDispatchTables(bool color32, bool soundEnabled) {
   FillEngineTables();
   elDraw::FillDrawTables(color32);
+  el4D::FillD3DTables();
   FillParticleTables(color32);
   FillCommandTable(soundEnabled);
 }
@@ -64,6 +67,7 @@ void ResetProcessState() {
   for (PadRecord& p : g_pads) p = PadRecord{};
   ResetPadsForGameStart();
   g_drawColor = 0;
+  el4D::ResetD3DState();
   g_textRun = TextRunState{};
   SeedRandom(1);
 }

@@ -6,7 +6,9 @@ namespace hv {
 
 // Fills every dispatch table once: the engine's own rows (object kinds, move
 // modes, variables), the draw kinds and particle renderers for 32-bit or
-// 16-bit pixels with the particle movers, and the commands (id 13, the sound-effect play, does nothing without sound).
+// 16-bit pixels with the particle movers, the 3D renderers where the device
+// is usable, and the commands (id 13, the sound-effect play, does nothing
+// without sound).
 void FillDispatchTables(bool color32, bool soundEnabled = true);
 
 // The part of the reset InitGame runs at game start: the fatal flag, the
@@ -18,8 +20,8 @@ void ResetGameState();
 // event header and trailer, the globals, the engine state, the object
 // pass's and interpreter's state (the per-run cap and the frame's work
 // budget included), the save slot and the save, restart and shutdown flags,
-// key, mouse and pad state, the draw colour, and the random sequence seeded
-// with 1.  Hook tables and dispatch tables are left alone.
+// key, mouse and pad state, the draw colour, the 3D layer's device, flats
+// and states, and the random sequence seeded with 1.  Hook tables and dispatch tables are left alone.
 void ResetProcessState();
 
 }  // namespace hv

@@ -2,6 +2,8 @@
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
+#include "d3d/device.h"
+#include "d3d/flats.h"
 #include "draw/blit.h"
 #include "draw/clip.h"
 #include "draw/color_keys.h"
@@ -42,8 +44,8 @@ void ApplyColourKeys(int32_t word) {
                             static_cast<uint8_t>(w >> 24), g_sceneResources.images, g_sceneResources.textures,
                             WorkSurface);
 }
-bool No3DDevice() { return false; }
-bool NoScene() { return false; }
+void Clear3DViewport() { el4D::ClearViewport(); }
+bool Begin3DScene() { return el4D::BeginScene() == 1; }
 void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
 void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
 bool FrameSkipped() { return g_frameSkip; }
@@ -61,13 +63,13 @@ ShellHooks g_shellHooks = {
     ProcessObjectsFrame,
     FrameSkipped,
 
-    No3DDevice,    // test3DDevice
-    Nothing,       // clear3DViewport
-    NoScene,       // begin3DScene
-    Nothing,       // end3DScene
+    el4D::StartupTest,
+    Clear3DViewport,
+    Begin3DScene,
+    el4D::EndScene,
     NoBrightness,  // drawScreenBrightness
-    Nothing,       // createOverlayFlat
-    Nothing,       // createObjectFlats
+    el4D::CreateOverlayFlat,
+    el4D::CreateObjectFlats,
 
     ReadyPxtone,
 

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "d3d/device.h"
+#include "d3d/flats.h"
 #include "draw/blit.h"
 #include "draw/image_table.h"
 #include "gamedata/scene_file.h"
@@ -38,6 +40,8 @@ ReleaseHooks DefaultReleaseHooks() {
   h.releaseScreen = elDraw::ReleaseScreen;
   h.postClose = platform::PostWindowClose;
   h.shutdownInput = elSystem::ShutdownInput;
+  h.releaseOverlayFlat = el4D::ReleaseOverlayFlat;
+  h.shutdown3D = el4D::Shutdown;
   h.shutdownSound = elSound::Shutdown;
   return h;
 }

@@ -7,6 +7,7 @@
 #include "draw/object_draw.h"
 #include "draw/sprites.h"
 #include "draw_env.h"
+#include "engine/engine_state.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
 #include "support/records.h"
@@ -100,7 +101,7 @@ TEST(DrawKindTable, TheSetFollowsTheConfiguration) {
   // The running configuration's fillers.
   DrawEnv env(24, 16, PixelFormat::RGB565);
   Scene scene(env);
-  g_d3dUsable = false;
+  g_engine.usable3D = 0;
   elDraw::FillDrawKindTable16();
   EXPECT_TRUE(scene.drew(4));
   elDraw::FillDrawKindTable32();

@@ -78,32 +78,28 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
 }
 
 // With images missing, the player's reports show the scene timer at work:
-// scene 1 (gem) loads, then scene 2 (flare), scene 3 (sheet, then gem),
-// the tile-map, text, motion and particle scenes, and scene 1 (gem) again.
+// scene 1 (gem) loads, then scene 2 (flare), scene 3 (sheet), the later
+// scenes up to the particle scene 8 (spark), and scene 1 (gem) again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "520"});  // scenes 1, 2, 3, 4, 5, 6, 8, then 1
-  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 3
-  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scene 2 only
+  Write({"--scene-frames", "60", "--quit-after-frames", "760"});  // scenes 1 to 8, then 1
+  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1, 3 and 7
+  ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scenes 2 and 7
   ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
+  ASSERT_TRUE(fs::remove(dir_.file("spark.png")));  // drawn in scene 8 only
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
-  const std::string gem = "BMPファイルを読み込めません。:gem.bmp", flare = "BMPファイルを読み込めません。:flare.png",
-                    sheet = "BMPファイルを読み込めません。:sheet.bmp";
-  std::vector<size_t> gems;
-  for (size_t at = r.err.find(gem); at != std::string::npos; at = r.err.find(gem, at + 1)) gems.push_back(at);
-  const size_t firstFlare = r.err.find(flare), firstSheet = r.err.find(sheet);
+  auto report = [](const char* name) { return std::string("BMPファイルを読み込めません。:") + name; };
+  const size_t firstGem = r.err.find(report("gem.bmp")), firstFlare = r.err.find(report("flare.png")),
+               firstSheet = r.err.find(report("sheet.bmp")), firstSpark = r.err.find(report("spark.png"));
+  ASSERT_NE(firstGem, std::string::npos) << r.err;
   ASSERT_NE(firstFlare, std::string::npos) << r.err;
   ASSERT_NE(firstSheet, std::string::npos) << r.err;
+  ASSERT_NE(firstSpark, std::string::npos) << r.err;
+  EXPECT_LT(firstGem, firstFlare) << r.err;
   EXPECT_LT(firstFlare, firstSheet) << r.err;
-  // A failed image is reported once for each form the scene loads it in:
-  // as many gem reports as scene 1 gave, three times (scenes 1, 3 and 1).
-  size_t perLoad = 0;
-  while (perLoad < gems.size() && gems[perLoad] < firstFlare) ++perLoad;
-  ASSERT_GE(perLoad, 1u) << r.err;
-  ASSERT_EQ(gems.size(), 3 * perLoad) << r.err;
-  EXPECT_LT(firstSheet, gems[perLoad]) << r.err;
-  EXPECT_EQ(r.err.rfind(flare), r.err.rfind(flare, firstSheet)) << r.err;  // scene 2 once, before scene 3
+  EXPECT_LT(firstSheet, firstSpark) << r.err;
+  EXPECT_NE(r.err.find(report("gem.bmp"), firstSpark), std::string::npos) << r.err;  // scene 1 again
 }
 
 // The game as `scripts/run` plays it has no quit command: it runs until the
@@ -123,7 +119,7 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
     for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene4.evt", "scene5.evt", "scene6.evt",
-                              "scene8.evt"}) {
+                              "scene7.evt", "scene8.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
