@@ -3,8 +3,9 @@
 //
 //   make_demo_game <game folder> [--scene-frames N] [--quit-after-frames N]
 //
-// Scenes 1, 2, 4, 5, 6, 7 and 8 take turns on a timer (600 frames each, about ten
-// seconds, unless --scene-frames says otherwise).  The game runs until the
+// Scenes 1 to 8 take turns on a timer (600 frames each, about ten seconds,
+// the text scene twice that, unless --scene-frames says otherwise).  The
+// game runs until the
 // player quits it, or with --quit-after-frames for N frames of play.
 //
 // Each scene shows the software draw kinds in motion over a background:
@@ -26,6 +27,7 @@
 #include "demo_maps.h"
 #include "demo_motion.h"
 #include "demo_effects.h"
+#include "demo_objects.h"
 #include "demo_particles.h"
 #include "demo_program.h"
 #include "demo_sound.h"
@@ -671,9 +673,10 @@ int main(int argc, char** argv) {
   for (const std::string& name : seven.images.names) entries.push_back({7, seven.imageCode, name});
   entries.push_back({7, 600, "scene7.evt"});
   for (const hv::test::SceneEntry& e : DemoSoundEntries(7)) entries.push_back(e);  // the ship's blips
-  // The scenes take turns: 1, 2, 4, 5, 6, 7, 8, 9, then 1 again.
+  // The scenes take turns: 1, 2, 3, 4, 5, 6, 7, 8, 9, then 1 again.
   const bool ok = WriteImages(dir) && WriteDemoSounds(dir) &&
-                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 4) &&
+                  WriteScene(dir + "scene1.evt", one, options, 2) && WriteScene(dir + "scene2.evt", two, options, 3) &&
+                  WriteObjectsScene(dir, 3, 4, options.sceneFrames, options.quitAfterFrames, entries) &&
                   WriteMapScene(dir, 4, {options.sceneFrames, options.quitAfterFrames, 5}, entries) &&
                   WriteTextScene(dir, entries, options.sceneFrames, options.quitAfterFrames, 6) &&
                   WriteMotionScene(dir + "scene6.evt", options.sceneFrames, options.quitAfterFrames, 7) &&

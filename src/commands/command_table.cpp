@@ -17,9 +17,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*   6 */ CmdSetVarOfObject,
     /*   7 */ CmdGetVarOfObject,
     /*   8 */ CmdEnd,
-    /*   9 */ CmdNop,  // CmdRemoveObjects (objects)
-    /*  10 */ CmdNop,  // CmdStopObjects (objects)
-    /*  11 */ CmdNop,  // CmdStartObjects (objects)
+    /*   9 */ CmdRemoveObjects,  // CmdRemoveObjects (objects)
+    /*  10 */ CmdStopObjects,  // CmdStopObjects (objects)
+    /*  11 */ CmdStartObjects,  // CmdStartObjects (objects)
     /*  12 */ CmdClearScreenBlack,
     /*  13 */ CmdSoundPlay,
     /*  14 */ CmdAdd,
@@ -32,8 +32,8 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  21 */ CmdInputMove4,
     /*  22 */ CmdAnd,
     /*  23 */ CmdXor,
-    /*  24 */ CmdNop,  // CmdFindRemoved (objects)
-    /*  25 */ CmdNop,  // CmdFindStopped (objects)
+    /*  24 */ CmdFindRemoved,  // CmdFindRemoved (objects)
+    /*  25 */ CmdFindStopped,  // CmdFindStopped (objects)
     /*  26 */ CmdAddClamped,
     /*  27 */ CmdNop,
     /*  28 */ CmdApplyVelocity,
@@ -42,7 +42,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  31 */ CmdStopOutsideMap,
     /*  32 */ CmdSubtract,
     /*  33 */ CmdSubtractClamped,
-    /*  34 */ CmdNop,  // CmdSpawnAtSelf3DAscending (objects)
+    /*  34 */ CmdSpawnAtSelf3DAscending,  // CmdSpawnAtSelf3DAscending (objects)
     /*  35 */ CmdKeepInsideArea,
     /*  36 */ CmdChangeScene,  // CmdChangeScene (system)
     /*  37 */ CmdQuit,  // CmdQuit (system)
@@ -58,11 +58,11 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  47 */ CmdAddRandom,
     /*  48 */ CmdSetMotion256,
     /*  49 */ CmdThrust256,
-    /*  50 */ CmdNop,  // CmdFindNearestExcept (objects)
+    /*  50 */ CmdFindNearestExcept,  // CmdFindNearestExcept (objects)
     /*  51 */ CmdInputMove8,
     /*  52 */ CmdMapSetTileLinear,
     /*  53 */ CmdContactRange,
-    /*  54 */ CmdNop,  // CmdSetAnimationSet (objects)
+    /*  54 */ CmdSetAnimationSet,  // CmdSetAnimationSet (objects)
     /*  55 */ CmdAngleToObject256,
     /*  56 */ CmdMoveInDirection128,
     /*  57 */ CmdThrust128,
@@ -85,19 +85,19 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /*  74 */ CmdSetVarOfObjectVar,
     /*  75 */ CmdBounceOffObjects,
     /*  76 */ CmdMapCollide,
-    /*  77 */ CmdNop,  // CmdSpawnAtOffsetAscending (objects)
-    /*  78 */ CmdNop,  // CmdPauseObject (objects)
-    /*  79 */ CmdNop,  // CmdResumeObject (objects)
+    /*  77 */ CmdSpawnAtOffsetAscending,  // CmdSpawnAtOffsetAscending (objects)
+    /*  78 */ CmdPauseObject,  // CmdPauseObject (objects)
+    /*  79 */ CmdResumeObject,  // CmdResumeObject (objects)
     /*  80 */ CmdAnimStepForwardWrap,
     /*  81 */ CmdAnimStepForwardHold,
-    /*  82 */ CmdNop,  // CmdStopActiveObjects (objects)
+    /*  82 */ CmdStopActiveObjects,  // CmdStopActiveObjects (objects)
     /*  83 */ CmdInputAccelX,
     /*  84 */ CmdMoveToMouse,
     /*  85 */ CmdApplyMotion,
     /*  86 */ CmdInputMove8WithAnimation,
-    /*  87 */ CmdNop,  // CmdSpawnAtSelf3DDescending (objects)
-    /*  88 */ CmdNop,  // CmdSpawnAtOffsetDescending (objects)
-    /*  89 */ CmdNop,  // CmdCountActive (objects)
+    /*  87 */ CmdSpawnAtSelf3DDescending,  // CmdSpawnAtSelf3DDescending (objects)
+    /*  88 */ CmdSpawnAtOffsetDescending,  // CmdSpawnAtOffsetDescending (objects)
+    /*  89 */ CmdCountActive,  // CmdCountActive (objects)
     /*  90 */ CmdMovePolar256,
     /*  91 */ CmdHitPushSelf,
     /*  92 */ CmdMapSlopeFloorCentre,
@@ -120,18 +120,18 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 109 */ CmdClampMagnitude,
     /* 110 */ CmdDirectionOfVelocity16,
     /* 111 */ CmdAddPolarMotion,
-    /* 112 */ CmdNop,  // CmdSetDisplayScale (objects)
+    /* 112 */ CmdSetDisplayScale,  // CmdSetDisplayScale (objects)
     /* 113 */ CmdThrust256Damped,
     /* 114 */ CmdMulAdd,
     /* 115 */ CmdDirectionOfVelocity32,
-    /* 116 */ CmdNop,  // CmdFindNearest (objects)
+    /* 116 */ CmdFindNearest,  // CmdFindNearest (objects)
     /* 117 */ CmdBounceInsideObjects,
     /* 118 */ CmdEmitAtVarXY,
     /* 119 */ CmdEmitAtVar,
-    /* 120 */ CmdNop,  // CmdPlaceAtParentInit (objects)
-    /* 121 */ CmdNop,  // CmdGetParentVelocity (objects)
-    /* 122 */ CmdNop,  // CmdAddParentVelocity (objects)
-    /* 123 */ CmdNop,  // CmdSpawnFan (objects)
+    /* 120 */ CmdPlaceAtParentInit,  // CmdPlaceAtParentInit (objects)
+    /* 121 */ CmdGetParentVelocity,  // CmdGetParentVelocity (objects)
+    /* 122 */ CmdAddParentVelocity,  // CmdAddParentVelocity (objects)
+    /* 123 */ CmdSpawnFan,  // CmdSpawnFan (objects)
     /* 124 */ CmdMidiPlay,
     /* 125 */ CmdTurnAndAccelerate,
     /* 126 */ CmdJumpIfInRangeConst,
@@ -152,7 +152,7 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 141 */ CmdAbs,
     /* 142 */ CmdPresent,
     /* 143 */ CmdDirectionOfVelocity8,
-    /* 144 */ CmdNop,  // CmdSpawnAtSelf (objects)
+    /* 144 */ CmdSpawnAtSelf,  // CmdSpawnAtSelf (objects)
     /* 145 */ CmdClearScreen,
     /* 146 */ CmdKeyMove4,
     /* 147 */ CmdJoy1Move4,
@@ -187,9 +187,9 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 176 */ CmdSaveGlobalToSlot,  // CmdSaveGlobalToSlot (save slots and data tables)
     /* 177 */ CmdActivateInsideArea,
     /* 178 */ CmdStopOutsideArea,
-    /* 179 */ CmdNop,  // CmdAnimationTick (objects)
-    /* 180 */ CmdNop,  // CmdStartChildrenAscending (objects)
-    /* 181 */ CmdNop,  // CmdStartChildrenDescending (objects)
+    /* 179 */ CmdAnimationTick,  // CmdAnimationTick (objects)
+    /* 180 */ CmdStartChildrenAscending,  // CmdStartChildrenAscending (objects)
+    /* 181 */ CmdStartChildrenDescending,  // CmdStartChildrenDescending (objects)
     /* 182 */ CmdLoadObjectFromSlot,  // CmdLoadObjectFromSlot (save slots and data tables)
     /* 183 */ CmdSaveObjectToSlot,  // CmdSaveObjectToSlot (save slots and data tables)
     /* 184 */ CmdWriteTableCell,  // CmdWriteTableCell (save slots and data tables)
@@ -205,12 +205,12 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 194 */ CmdSin256,  // CmdSin256 (maths)
     /* 195 */ CmdCos256,  // CmdCos256 (maths)
     /* 196 */ CmdMapReplaceTile,
-    /* 197 */ CmdNop,  // CmdSetSourceRect (objects)
+    /* 197 */ CmdSetSourceRect,  // CmdSetSourceRect (objects)
     /* 198 */ CmdNop,
     /* 199 */ CmdAudioSeek,
     /* 200 */ CmdAudioRate,
-    /* 201 */ CmdNop,  // CmdZoomFromDepth (objects)
-    /* 202 */ CmdNop,  // CmdFollowParent (objects)
+    /* 201 */ CmdZoomFromDepth,  // CmdZoomFromDepth (objects)
+    /* 202 */ CmdFollowParent,  // CmdFollowParent (objects)
     /* 203 */ CmdParticleTrailHitBox,
     /* 204 */ CmdSin4096,  // CmdSin4096 (maths)
     /* 205 */ CmdCos4096,  // CmdCos4096 (maths)
@@ -239,14 +239,14 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 228 */ CmdMapSlopeFloorEdge,
     /* 229 */ CmdMapSlopeCeilingEdge,
     /* 230 */ CmdNop,
-    /* 231 */ CmdNop,  // CmdPlaceAtParentVar (objects)
-    /* 232 */ CmdNop,  // CmdCopyParentState (objects)
+    /* 231 */ CmdPlaceAtParentVar,  // CmdPlaceAtParentVar (objects)
+    /* 232 */ CmdCopyParentState,  // CmdCopyParentState (objects)
     /* 233 */ CmdIfStopped,
     /* 234 */ CmdIfRemoved,
     /* 235 */ CmdNop,
-    /* 236 */ CmdNop,  // CmdShowOnParentFrame (objects)
-    /* 237 */ CmdNop,  // CmdSetTextChar (objects)
-    /* 238 */ CmdNop,  // CmdSetAnimation (objects)
+    /* 236 */ CmdShowOnParentFrame,  // CmdShowOnParentFrame (objects)
+    /* 237 */ CmdSetTextChar,  // CmdSetTextChar (objects)
+    /* 238 */ CmdSetAnimation,  // CmdSetAnimation (objects)
     /* 239 */ CmdCapturePadButton,
     /* 240 */ CmdSetEmitterAimObject,
     /* 241 */ CmdDrawBlendLine,
@@ -265,15 +265,15 @@ static const CommandHandler kHandlers[kCommandCount] = {
     /* 254 */ CmdParticleHitGroupCircle,
     /* 255 */ CmdParticleHitBox,
     /* 256 */ CmdParticleHitCircle,
-    /* 257 */ CmdNop,  // CmdPathStep (path)
+    /* 257 */ CmdPathStep,  // CmdPathStep (path)
     /* 258 */ CmdRideObject,
     /* 259 */ CmdBallCollision,
     /* 260 */ CmdMapBounce,
     /* 261 */ CmdLoopUntilVar,
     /* 262 */ CmdJumpIfInRangeVar,
     /* 263 */ CmdGetEmitterCounts,
-    /* 264 */ CmdNop,  // CmdPauseRange (objects)
-    /* 265 */ CmdNop,  // CmdResumeRange (objects)
+    /* 264 */ CmdPauseRange,  // CmdPauseRange (objects)
+    /* 265 */ CmdResumeRange,  // CmdResumeRange (objects)
     /* 266 */ CmdClearInput,
     /* 267 */ CmdRemoveOutsideArea,
     /* 268 */ CmdAudioPosition,

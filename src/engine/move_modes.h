@@ -43,6 +43,11 @@ int32_t AnimStepForwardWrap(ObjectRecord& rec);
 int32_t AnimStepForwardHold(ObjectRecord& rec);
 int32_t AnimStepBackwardWrap(ObjectRecord& rec);
 int32_t AnimStepBackwardHold(ObjectRecord& rec);
+// One emission of emitter record index, as the fire-emitter path point asks:
+// the particle family stores its emission here when it fills its rows of
+// the engine's tables; until then the point only sets the area origin.
+using EmitterEmitFn = void (*)(int32_t index);
+extern EmitterEmitFn EmitterEmitEntry;
 // Moves the system cursor to the point (x, y) of the game window's client area.
 void MoveCursorToClientPoint(int32_t x, int32_t y);
 

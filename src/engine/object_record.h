@@ -150,6 +150,21 @@ constexpr int kNameBytes = 128;
 namespace animsetf {  // kind 9
 enum : int { image = 1, cellWidth = 2, cellHeight = 3, lastFrame0 = 5 };
 }
+namespace emitterf {  // kinds 15 and 16: the fields object commands touch
+enum : int {
+  areaOriginX = 7,
+  areaOriginY = 8,
+  clipLeft = 81,  // configured clip rectangle, 81..84
+  clipTop = 82,
+  clipRight = 83,
+  clipBottom = 84,
+  derived = 85,      // 0: derive the per-particle steps again
+  clipUseLeft = 86,  // the rectangle in use, 86..89
+  clipUseTop = 87,
+  clipUseRight = 88,
+  clipUseBottom = 89,
+};
+}
 namespace programf {  // kind 10
 constexpr int kFirstWord = 1;
 constexpr int kWordsPerCommand = 5;
@@ -350,6 +365,10 @@ struct ObjectRecord {
     std::memcpy(bytes() + pathf::kPointsByteOffset + 8 * k, &p, sizeof p);
   }
 
+  // Animation set (kind 9): the last frame of animation n of 0..251.
+  int32_t animLastFrame(int n) const { return w[animsetf::lastFrame0 + n]; }
+  void set_animLastFrame(int n, int32_t v) { w[animsetf::lastFrame0 + n] = v; }
+
   // Data table record (kind 4): cell c of 0..255 at record ints 1..256.
   float cell(int c) const { return f(1 + c); }
   void set_cell(int c, float v) { setf(1 + c, v); }
@@ -371,6 +390,7 @@ static_assert(rf::program * 4 == 284);
 static_assert(rf::b0 * 4 == 332 && rf::i0 * 4 == 588 && rf::l0 * 4 == 844);
 static_assert(pathf::kPointsByteOffset + 8 * kPathPoints == 1028);
 static_assert(includef::kNameByteOffset + includef::kNameBytes == 1028);
+static_assert(animsetf::lastFrame0 + kAnimationSetAnimations == 257);
 static_assert(programf::kFirstWord + programf::kWordsPerCommand * kProgramCommands == 251);
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 #include "engine/angles.h"
 #include "core/int_math.h"
 #include "engine/object_table.h"
+#include "engine/move_modes.h"
 #include "engine/object_pass.h"
 #include "engine/random.h"
 #include "engine/variables.h"
@@ -558,6 +559,7 @@ void FillParticleTables(bool color32) {
   FillParticleMotionTable();
   ObjectKindTable[kKindEmitterRunning] = RunEmitterObject;
   ObjectKindTable[kKindEmitterPaused] = RunPausedEmitterObject;
+  EmitterEmitEntry = EmitterEmit;
 }
 
 void FillParticleDrawTable32() { FillTable<uint32_t>(); }

@@ -134,7 +134,9 @@ TEST_F(MoveModes, AnimationModesInitialiseMoveAndCount) {
     stopped.set_animSet(1);
     h.Load({r, test::AnimationSet(0, 8, 8, {3}), stopped});
     h.RunFrames(1);
-    EXPECT_EQ(h.At(0).cAnmCnt(), 3) << mode;
+    // Reloaded to 3 by the first-run initialisation, then counted down by
+    // the frame's animation step.
+    EXPECT_EQ(h.At(0).cAnmCnt(), 2) << mode;
     EXPECT_EQ(h.At(0).cScrCnt(), 2) << mode;
     h.At(0).set_cXadd(1.5f);
     h.RunFrames(2);

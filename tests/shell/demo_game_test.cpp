@@ -67,7 +67,7 @@ class DemoGameTest : public ::testing::Test {
 // they use runs, with 32- and 16-bit pixels, until the frame limit quits
 // (in the effects scene, the last of the cycle).
 TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "520"});
+  Write({"--scene-frames", "60", "--quit-after-frames", "580"});
   for (const char* depth : {"32", "16"}) {
     SCOPED_TRACE(depth);
     const test::ProcessResult r = Play({"-color", depth});
@@ -77,23 +77,29 @@ TEST_F(DemoGameTest, PlaysBothScenesAtBothDepthsWithNothingReported) {
   }
 }
 
-// With one image missing from each scene, the player's reports show the
-// scene timer at work: scene 1 loads, then scene 2, then (after the tile-map
-// scene, the text scene's 120 frames, the motion scene, the flats scene 7,
-// which draws both images, the particle scene and the effects scene) scene 1 again.
+// With images missing, the player's reports show the scene timer at work:
+// scene 1 (gem) loads, then scene 2 (flare), scene 3 (sheet), the later
+// scenes up to the particle scene 8 (spark) and the effects scene 9, and scene 1 (gem) again.
 TEST_F(DemoGameTest, TheSceneTimerAlternatesTheScenes) {
-  Write({"--scene-frames", "60", "--quit-after-frames", "700"});  // scenes 1, 2, 4, 5, 6, 7, 8, 9, then 1
-  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1 and 7
+  Write({"--scene-frames", "60", "--quit-after-frames", "760"});  // scenes 1 to 9, then 1
+  ASSERT_TRUE(fs::remove(dir_.file("gem.bmp")));    // drawn in scenes 1, 3 and 7
   ASSERT_TRUE(fs::remove(dir_.file("flare.png")));  // drawn in scenes 2 and 7
+  ASSERT_TRUE(fs::remove(dir_.file("sheet.bmp")));  // drawn in scene 3 only
+  ASSERT_TRUE(fs::remove(dir_.file("spark.png")));  // drawn in scene 8 only
   const test::ProcessResult r = Play();
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.exitCode, 0);
-  const std::string gem = "BMPファイルを読み込めません。:gem.bmp", flare = "BMPファイルを読み込めません。:flare.png";
-  const size_t firstGem = r.err.find(gem), firstFlare = r.err.find(flare);
+  auto report = [](const char* name) { return std::string("BMPファイルを読み込めません。:") + name; };
+  const size_t firstGem = r.err.find(report("gem.bmp")), firstFlare = r.err.find(report("flare.png")),
+               firstSheet = r.err.find(report("sheet.bmp")), firstSpark = r.err.find(report("spark.png"));
   ASSERT_NE(firstGem, std::string::npos) << r.err;
   ASSERT_NE(firstFlare, std::string::npos) << r.err;
+  ASSERT_NE(firstSheet, std::string::npos) << r.err;
+  ASSERT_NE(firstSpark, std::string::npos) << r.err;
   EXPECT_LT(firstGem, firstFlare) << r.err;
-  EXPECT_NE(r.err.find(gem, firstFlare), std::string::npos) << r.err;
+  EXPECT_LT(firstFlare, firstSheet) << r.err;
+  EXPECT_LT(firstSheet, firstSpark) << r.err;
+  EXPECT_NE(r.err.find(report("gem.bmp"), firstSpark), std::string::npos) << r.err;  // scene 1 again
 }
 
 // The game as `scripts/run` plays it has no quit command: it runs until the
@@ -112,8 +118,8 @@ TEST_F(DemoGameTest, OnlyAFrameLimitMakesTheGameQuitByItself) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const test::ProcessResult w = test::RunProcess(dir.path(), args);
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
-    for (const char* scene : {"scene1.evt", "scene2.evt", "scene4.evt", "scene5.evt", "scene6.evt", "scene7.evt", "scene8.evt",
-                              "scene9.evt"}) {
+    for (const char* scene : {"scene1.evt", "scene2.evt", "scene3.evt", "scene4.evt", "scene5.evt", "scene6.evt",
+                              "scene7.evt", "scene8.evt", "scene9.evt"}) {
       const std::vector<int32_t> ids = ProgramCommandIds(dir.file(scene));
       ASSERT_FALSE(ids.empty()) << scene;
       EXPECT_EQ(Count(ids, kQuit), c.quits) << scene;
