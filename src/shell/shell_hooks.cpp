@@ -2,6 +2,7 @@
 #include "shell/shell_hooks.h"
 
 #include "commands/command_table.h"
+#include "d3d/screen_brightness.h"
 #include "d3d/device.h"
 #include "d3d/flats.h"
 #include "draw/blit.h"
@@ -46,7 +47,7 @@ void ApplyColourKeys(int32_t word) {
 }
 void Clear3DViewport() { el4D::ClearViewport(); }
 bool Begin3DScene() { return el4D::BeginScene() == 1; }
-void NoBrightness(int32_t, int32_t, int32_t, int32_t) {}
+void DrawBrightness(int32_t l, int32_t t, int32_t r, int32_t b) { el4D::DrawScreenBrightness(l, t, r, b); }
 void ReadyPxtone() { PxtoneReady(platform::GameWindowHandle()); }
 bool FrameSkipped() { return g_frameSkip; }
 
@@ -67,7 +68,7 @@ ShellHooks g_shellHooks = {
     Clear3DViewport,
     Begin3DScene,
     el4D::EndScene,
-    NoBrightness,  // drawScreenBrightness
+    DrawBrightness,  // drawScreenBrightness
     el4D::CreateOverlayFlat,
     el4D::CreateObjectFlats,
 
