@@ -2,10 +2,8 @@
 // Down, held from early on, moves the choice to the second answer, and the
 // game saves the text number that answer leads to.  Down comes from a
 // replayed recording, or from key events pushed into the SDL queue of a
-// player run in a child process (fork), headless.
+// player run in a child process, headless.
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,45 +30,36 @@
 namespace hv {
 namespace {
 
-// Runs the player in a child process in dir; a thread of the child holds
-// Down once SDL's events exist.  The child's exit status, -1 when killed.
-int RunPlayerHoldingDown(const std::string& dir, std::chrono::seconds limit) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(dir.c_str()) != 0) _exit(90);
-    const std::string self = dir + "halvorine";
-    platform::SetStartPath(self.c_str());
-    std::thread([] {
-      for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) continue;
-        SDL_Event e;
-        std::memset(&e, 0, sizeof e);
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = SDL_SCANCODE_DOWN;
-        e.key.keysym.sym = SDLK_DOWN;
-        SDL_PushEvent(&e);
-      }
-    }).detach();
-    const char* argv[] = {self.c_str(), "-wm", "window", "-fps", "120", nullptr};
-    const int rc = RunPlayer(5, argv);
-    _exit(rc);
-  }
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
+// The player run inside this test program, in the game folder dir, while a
+// thread presses and releases Down again and again once SDL's events exist
+// (so that a press reaches the game whenever its choice is shown, however
+// long it took to start).  Runs in a process of its own: the test starts
+// this program again for it (see below), never in a fork of a process whose
+// other tests have started threads.
+[[noreturn]] void PlayPressingDown(const std::string& dir) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (chdir(dir.c_str()) != 0) _exit(90);
+  const std::string self = dir + "halvorine";
+  platform::SetStartPath(self.c_str());
+  std::thread([] {
+    for (bool down = true;; down = !down) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      if (!SDL_WasInit(SDL_INIT_VIDEO)) continue;
+      SDL_Event e;
+      std::memset(&e, 0, sizeof e);
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = SDL_SCANCODE_DOWN;
+      e.key.keysym.sym = SDLK_DOWN;
+      SDL_PushEvent(&e);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }).detach();
+  const char* argv[] = {self.c_str(), "-wm", "window", "-fps", "120", nullptr};
+  _exit(RunPlayer(5, argv));
 }
+
+constexpr const char* kKeyChildDir = "HV_KEY_TEST_GAME_DIR";
 
 enum : int32_t { kFirstRun = 1, kEnd = 8, kAdd = 14, kQuit = 37, kIfEqual = 40, kIfLess = 42 };
 enum : int32_t { kReplayStep = 100, kRecordLoad = 102, kSaveSlot = 137, kMessageWindow = 167, kSetFields4_5_22 = 168 };
@@ -145,11 +134,24 @@ TEST(MessageWindowPlayer, ReplayedDownPicksTheSecondAnswerAndTheSaveHoldsIt) {
 }
 
 // The same game answered by a real key: Down pushed into the player's own
-// SDL queue reaches the message window through the input devices.
+// SDL queue reaches the message window through the input devices.  The test
+// program starts itself again, with this test alone and the game folder in
+// the environment, to play the game in a fresh process.
 TEST(MessageWindowPlayer, AKeyPicksTheSecondAnswerAndTheSaveHoldsIt) {
+  if (const char* dir = getenv(kKeyChildDir)) PlayPressingDown(dir);
   test::TempDir dir;
   WriteGame(dir, false);
-  EXPECT_EQ(RunPlayerHoldingDown(dir.path(), std::chrono::seconds(60)), 0);
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  setenv(kKeyChildDir, dir.path().c_str(), 1);
+  const test::ProcessResult r = test::RunProcess(
+      dir.path(), {self, "--gtest_filter=MessageWindowPlayer.AKeyPicksTheSecondAnswerAndTheSaveHoldsIt"},
+      std::chrono::seconds(60));
+  unsetenv(kKeyChildDir);
+  EXPECT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(SavedG0(dir), 2);
 }
 
