@@ -615,8 +615,10 @@ void DrawQuadAdditive(int32_t obj) { FreeQuad(obj, Family::kAdditive); }
 
 void InstallDrawKinds3D(bool usable, int32_t mode3D) {
   PointFilterSelector = nullptr;
+  TextureFilterSelector = nullptr;
   if (!usable) return;
   PointFilterSelector = [] { SelectTextureFilters(kFilterPoint, kFilterPoint); };
+  TextureFilterSelector = SelectTextureFilters;
   DrawKindRenderer* t = DrawKindTable;
   if (mode3D == 1) {
     t[0] = DrawImageKeyed;

@@ -49,9 +49,11 @@ bool BeginLayer(int32_t index, int32_t& magFilter) {
                                WrapAdd(r->layerScreenX(), r->dDrawX2()), WrapAdd(r->layerScreenY(), r->dDrawY2()));
   }
   // With a usable 3D device the layer picks linear or point filtering for
-  // its members (the 3D layer applies it; the pick also decides the
-  // rounding of unscaled zoomable members).
-  magFilter = (g_engine.usable3D != 0 && r->dWaveSz() != 0) ? 2 : 1;
+  // its members and sets it; the pick also decides the rounding of unscaled
+  // zoomable members.
+  magFilter = (g_engine.usable3D != 0 && r->dWaveSz() != 0) ? kTextureFilterLinear : kTextureFilterPoint;
+  if (g_engine.usable3D != 0)
+    SelectTextureFilteringForDraw(r->dWaveWt() != 0 ? kTextureFilterLinear : kTextureFilterPoint, magFilter);
   return true;
 }
 

@@ -57,4 +57,13 @@ void ResetFrameSkipStamps();
 extern void (*PointFilterSelector)();
 void SelectPointFilteringForObjectDraw();
 
+// When 3D is usable: texture filtering of stage 0 := min for minification
+// and mag for magnification (1 point, 2 linear), kept in the filter state;
+// the layers and the emitters pick theirs from their records.  Filled by the
+// same fill as the point selector; without it nothing changes.
+constexpr int32_t kTextureFilterPoint = 1;
+constexpr int32_t kTextureFilterLinear = 2;
+extern void (*TextureFilterSelector)(int32_t min, int32_t mag);
+void SelectTextureFilteringForDraw(int32_t min, int32_t mag);
+
 }  // namespace hv

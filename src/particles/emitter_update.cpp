@@ -70,6 +70,13 @@ void SelectDrawTable() {
     FillParticleDrawTable16();
 }
 
+// With a usable 3D device the emitter's two smoothing flags pick linear or
+// point filtering for what it draws; the pick stays until the next setter.
+void FilterForEmitter(EmitterView e) {
+  SelectTextureFilteringForDraw(e.smoothMin() != 0 ? kTextureFilterLinear : kTextureFilterPoint,
+                                e.smoothMag() != 0 ? kTextureFilterLinear : kTextureFilterPoint);
+}
+
 void ClipToEmitter(EmitterView e) {
   if (e.clipFlag() == 0) return;
   elDraw::SetClipInSceneArea(WrapAdd(e.baseX(), e.useClipLeft()), WrapAdd(e.baseY(), e.useClipTop()),
@@ -283,6 +290,7 @@ void RunEmitterObject(int32_t i) {
   if (EmitterView(*s).liveCount() == 0) return;
   SelectDrawTable();
   ClipToEmitter(e);
+  FilterForEmitter(e);
 
   if (owner != i) {
     DrawMirror(i, owner, e);

@@ -480,6 +480,7 @@ TEST(Renderers3D, DrawKindMatrix) {
         EXPECT_EQ(DrawKindTable[37], elDraw::DrawObjectNone);
         EXPECT_EQ(DrawKindTable[40], elDraw::DrawObjectNone);
         EXPECT_EQ(PointFilterSelector != nullptr, usable);
+        EXPECT_EQ(TextureFilterSelector != nullptr, usable);
       }
   el4D::FillDrawKindTable(false, 0, true);
 }

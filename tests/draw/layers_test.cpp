@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "d3d/device.h"
+#include "d3d/object_renderers.h"
 #include "draw/draw_kinds.h"
+#include "engine/engine_state.h"
 #include "draw_env.h"
 #include "engine/object_pass.h"
 #include "engine/object_table.h"
@@ -261,6 +264,51 @@ TEST_F(Layers, WindowClipsMembersAndStoppedOrSkippedLayersDrawNothing) {
 }
 
 // A member range reaching outside the table is cut to it.
+// With 3D usable every member layer sets its filter pair from its two
+// flags before its members draw; a stopped layer, and a player without 3D
+// (no setter, or a device that is not usable), leave the filters.
+TEST_F(Layers, LayersSetTheirTextureFilters) {
+  struct Case {
+    const char* name;
+    bool filled, usable, running;
+    int32_t minFlag, magFlag;
+    int32_t wantMin, wantMag;
+  } cases[] = {
+      {"both point", true, true, true, 0, 0, 1, 1},
+      {"linear min", true, true, true, 3, 0, 2, 1},
+      {"linear mag", true, true, true, 0, -2, 1, 2},
+      {"both linear", true, true, true, 1, 1, 2, 2},
+      {"stopped layer", true, true, false, 1, 1, 0, 0},
+      {"no 3D fill", false, true, true, 1, 1, 0, 0},
+      {"device not usable", true, false, true, 1, 1, 0, 0},
+  };
+  const EngineState savedEngine = g_engine;
+  for (int32_t kind : {kKindLayer, kKindZSortedLayer, kKindYSortedLayer})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " kind " << kind);
+      g_engine.usable3D = c.usable ? 1 : 0;
+      el4D::InstallDrawKinds3D(c.filled, 0);
+      for (auto& e : DrawKindTable) e = Record;
+      g_textureFilter = TextureFilterPair{};
+      g_device3D.raster.minFilter = 0;
+      g_device3D.raster.magFilter = 0;
+      ObjectRecord layer = Layer(kind, 2);
+      layer.set_dWaveWt(c.minFlag);
+      layer.set_dWaveSz(c.magFlag);
+      if (!c.running) layer.set_state(kStateStopped);
+      Load({layer, Member(2, 1, 1)}, 1, 1);
+      RunObjectKind(kind, 0);
+      EXPECT_EQ(g_textureFilter.min, c.wantMin);
+      EXPECT_EQ(g_textureFilter.mag, c.wantMag);
+      EXPECT_EQ(g_device3D.raster.minFilter, c.wantMin);
+      EXPECT_EQ(g_device3D.raster.magFilter, c.wantMag);
+    }
+  el4D::InstallDrawKinds3D(false, 0);
+  g_textureFilter = TextureFilterPair{};
+  g_device3D = Device3DState{};
+  g_engine = savedEngine;
+}
+
 TEST_F(Layers, MemberRangeIsClampedToTheTable) {
   Load({Layer(kKindLayer, 1), Member(1, 0, 0)}, -5, 1000);
   RunLayerObject(0);

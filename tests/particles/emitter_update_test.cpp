@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "d3d/device.h"
+#include "d3d/object_renderers.h"
 #include "draw/clip.h"
+#include "engine/engine_state.h"
 #include "engine/object_pass.h"
 #include "engine/variables.h"
 #include "particles/emitter_update.h"
@@ -316,6 +319,62 @@ TEST(EmitterUpdate, EmptyEmitterLeavesTheClipAlone) {
   RunEmitterObject(0);
   EXPECT_EQ(ClipRect.left, 1);
   EXPECT_EQ(ClipRect.bottom, 4);
+}
+
+// The 3D layer's setter installed (or not) over a usable (or unusable)
+// device, the filter pair and the device's filters cleared; all put back after.
+struct FilterFixture {
+  EngineState savedEngine = g_engine;
+  FilterFixture(bool filled, bool usable) {
+    g_engine.usable3D = usable ? 1 : 0;
+    el4D::InstallDrawKinds3D(filled, 0);
+    g_textureFilter = TextureFilterPair{};
+    g_device3D.raster.minFilter = 0;
+    g_device3D.raster.magFilter = 0;
+  }
+  ~FilterFixture() {
+    el4D::FillDrawKindTable(false, 0, true);
+    g_textureFilter = TextureFilterPair{};
+    g_device3D = Device3DState{};
+    g_engine = savedEngine;
+  }
+};
+
+// With 3D usable the emitter's two smoothing flags pick the filters of what
+// it draws; a paused emitter, an emitter with no live particle and a player
+// without 3D leave them.
+TEST(EmitterUpdate, SmoothingFlagsPickTheTextureFilters) {
+  struct Case {
+    const char* name;
+    bool filled, usable, paused, emit;
+    int32_t smoothMin, smoothMag;
+    int32_t wantMin, wantMag;
+  } cases[] = {
+      {"both point", true, true, false, true, 0, 0, 1, 1},
+      {"linear min", true, true, false, true, 5, 0, 2, 1},
+      {"linear mag", true, true, false, true, 0, -1, 1, 2},
+      {"both linear", true, true, false, true, 1, 1, 2, 2},
+      {"paused", true, true, true, true, 1, 1, 0, 0},
+      {"no live particle", true, true, false, false, 1, 1, 0, 0},
+      {"no 3D fill", false, true, false, true, 1, 1, 0, 0},
+      {"device not usable", true, false, false, true, 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleEnv env;
+    ObjectRecord r = MakeEmitter(4, 0, 100, c.paused);
+    EmitterView(r).set_drawKind(1);
+    EmitterView(r).set_smoothMin(c.smoothMin);
+    EmitterView(r).set_smoothMag(c.smoothMag);
+    env.Load({r});
+    if (c.emit) EmitterEmit(0);
+    FilterFixture f(c.filled, c.usable);
+    RunObjectKind(env.h.At(0).kind(), 0);
+    EXPECT_EQ(g_textureFilter.min, c.wantMin);
+    EXPECT_EQ(g_textureFilter.mag, c.wantMag);
+    EXPECT_EQ(g_device3D.raster.minFilter, c.wantMin);
+    EXPECT_EQ(g_device3D.raster.magFilter, c.wantMag);
+  }
 }
 
 // A paused emitter draws the picture the running one draws, and nothing
