@@ -2,33 +2,12 @@
 
 #include <cstring>
 
+#include "demo_common.h"
 #include "support/records.h"
 
 namespace hv::demo {
 
 namespace {
-
-// A plain object drawing the whole w x h image through `kind`, with its
-// top-left at (x, y).
-ObjectRecord Flat(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
 
 // The animation program's parameters (its i variables): orbit phase,
 // speed, radii and centre, spin, pulse speed, zoom and blend swing and
@@ -38,7 +17,7 @@ struct Orbit {
 };
 
 ObjectRecord Orbiting(int32_t image, int32_t kind, int32_t w, int32_t h, const Orbit& o, int32_t program) {
-  ObjectRecord r = Flat(image, kind, w, h, o.cx - w / 2, o.cy - h / 2);
+  ObjectRecord r = Sprite(image, kind, w, h, o.cx - w / 2, o.cy - h / 2);
   r.set_moveMode(3);
   r.set_program(program);
   const int32_t values[16] = {o.phase, o.speed,     o.rx,       o.ry,        o.cx - w / 2, o.cy - h / 2, o.spin, o.pulse,
@@ -50,7 +29,7 @@ ObjectRecord Orbiting(int32_t image, int32_t kind, int32_t w, int32_t h, const O
 // A free quad: the image on four corners given as offsets from (x, y).
 ObjectRecord Quad(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y, const float corners[8],
                   int32_t blend) {
-  ObjectRecord r = Flat(image, kind, w, h, x, y);
+  ObjectRecord r = Sprite(image, kind, w, h, x, y);
   for (int k = 0; k < 8; ++k) r.set_fUser(k, corners[k]);
   r.set_dBlend(blend);
   return r;
@@ -94,7 +73,7 @@ void AddFlatsScene(const std::function<int32_t(const std::string&)>& addImage, i
   for (int k = 0; k < 6; ++k)
     o.push_back(Orbiting(star, 36, 32, 32, {320, 190, 290, 130, -1, 43 * k, 3, 4, 30, 90, 20, 80}, animateProgram));
   // Additive text through the flats.
-  ObjectRecord text = Flat(font, 47, 16, 16, 258, 262);
+  ObjectRecord text = Sprite(font, 47, 16, 16, 258, 262);
   text.set_cellsPerRow(16);
   text.set_dGapSz(-4);
   text.set_dBlend(90);

@@ -5,9 +5,8 @@
 // in strip by strip before the scene changes.
 #include "demo_effects.h"
 
-#include <cstring>
-
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "support/event_writer.h"
@@ -17,7 +16,6 @@ namespace hv::demo {
 namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480;
-constexpr int32_t kSceneClock = var::g(0), kTotalClock = var::g(9);
 
 // The scene's images, in the order of its image records.
 enum Image : int32_t { kNight, kFont, kCard, kOrb, kTile, kShade, kTitle, kImageCount };
@@ -42,25 +40,6 @@ enum : int32_t {
   kKindTiledTranslucent = 27,
   kKindText = 38
 };
-
-std::vector<EventCommand> Controller(int32_t sceneFrames, int32_t quitAfterFrames, int32_t nextScene) {
-  using namespace var;
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
-  return p.Build("effects controller");
-}
 
 // The fade: a dark tile laid translucently over the whole screen, its
 // strength falling from 100 % by 2 % a frame; once gone it stops drawing.
@@ -104,42 +83,17 @@ std::vector<EventCommand> SceneWipe(int32_t sceneFrames) {
   return p.Build("scene wipe");
 }
 
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
+// The scene's sprites keep the plain object's draw size and set effect
+// cell 0 to 1.
+ObjectRecord EffectSprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
+  ObjectRecord r = UnsizedSprite(image, kind, w, h, x, y);
   r.set_effectCell0(1);
   return r;
 }
 
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, kKindNone, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
-ObjectRecord WithProgram(ObjectRecord r, int32_t program) {
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 ObjectRecord Label(const char* text, int32_t x, int32_t y) {
-  ObjectRecord r = Sprite(kFont, kKindText, 16, 16, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(-4);
-  std::strncpy(r.text(), text, 11);
+  ObjectRecord r = EffectSprite(kFont, kKindText, 16, 16, x, y);
+  SetGlyphLine(r, text);
   return r;
 }
 
@@ -177,11 +131,11 @@ bool WriteEffectsScene(const std::string& dir, std::vector<test::SceneEntry>& en
     o.push_back(r);
     return static_cast<int32_t>(o.size()) - 1;
   };
-  add(Runner(kController));
+  add(WithProgram(EffectSprite(0, kKindNone, 0, 0, 0, 0), kController));
 
   // The background: the tile over the whole screen, drifting right and down.
   {
-    ObjectRecord r = Sprite(kTile, kKindTiledScroll, 32, 32, 0, 0);
+    ObjectRecord r = EffectSprite(kTile, kKindTiledScroll, 32, 32, 0, 0);
     r.set_dTilXSp(40);
     r.set_dTilYSp(20);
     add(r);
@@ -189,7 +143,7 @@ bool WriteEffectsScene(const std::string& dir, std::vector<test::SceneEntry>& en
   // The title, each column lifted by 10 x sin(column + phase degrees), the
   // phase running at 120 degrees a second.
   {
-    ObjectRecord r = Sprite(kTitle, kKindWave, title.width, title.height, (kWidth - title.width) / 2, 40);
+    ObjectRecord r = EffectSprite(kTitle, kKindWave, title.width, title.height, (kWidth - title.width) / 2, 40);
     r.set_dWaveMd(2);
     r.set_dWaveWt(10);
     r.set_dWaveSp(120);
@@ -199,21 +153,21 @@ bool WriteEffectsScene(const std::string& dir, std::vector<test::SceneEntry>& en
   add(Label("WIPES", 420, 150));
   // The card rolled over a drum, turning at 30 lines a second.
   {
-    ObjectRecord r = Sprite(kCard, kKindDrum, 48, 48, 136, 200);
+    ObjectRecord r = EffectSprite(kCard, kKindDrum, 48, 48, 136, 200);
     r.set_dDwType(1);
     r.set_dFallSp(30);
     add(r);
   }
   // The orb through the ten wipe patterns.
   {
-    ObjectRecord r = Sprite(kOrb, kKindWipe, 96, 96, 420, 180);
+    ObjectRecord r = EffectSprite(kOrb, kKindWipe, 96, 96, 420, 180);
     r.set_dLineIv(8);  // strips of 8 pixels
     r.set_dGapSz(4);   // 4 of amount apart
     add(WithProgram(r, kWiper));
   }
   // The next scene's sky, wiped in over the last frames.
   {
-    ObjectRecord r = Sprite(kNight, kKindWipe, kWidth, kHeight, 0, 0);
+    ObjectRecord r = EffectSprite(kNight, kKindWipe, kWidth, kHeight, 0, 0);
     r.set_dDwType(3);
     r.set_dLineIv(16);
     r.set_dGapSz(6);
@@ -222,11 +176,11 @@ bool WriteEffectsScene(const std::string& dir, std::vector<test::SceneEntry>& en
   }
   // The fade in from black, over everything.
   {
-    ObjectRecord r = Sprite(kShade, kKindTiledTranslucent, 8, 8, 0, 0);
+    ObjectRecord r = EffectSprite(kShade, kKindTiledTranslucent, 8, 8, 0, 0);
     add(WithProgram(r, kFader));
   }
 
-  o[kController] = test::Program(Controller(sceneFrames, quitAfterFrames, nextScene));
+  o[kController] = test::Program(SceneClockProgram(sceneFrames, quitAfterFrames, nextScene, "effects controller"));
   o[kFader] = test::Program(Fader());
   o[kWiper] = test::Program(Wiper());
   o[kSceneWipe] = test::Program(SceneWipe(sceneFrames));

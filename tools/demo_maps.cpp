@@ -8,13 +8,13 @@
 // that it passes in front of or behind them by their foot lines.
 #include "demo_maps.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "engine/object_table.h"
@@ -238,26 +238,6 @@ Image Lantern() {
 
 enum ProgramId : int32_t { kControl, kWalk, kCamera, kTileChanges, kBob, kCoinCount, kProgramCount };
 
-constexpr int32_t kSceneClock = var::g(0), kTotalClock = var::g(9);
-
-// The scene's clock, as in the other scenes.
-std::vector<EventCommand> ControlProgram(const MapSceneOptions& o) {
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, var::sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (o.quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, o.quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, o.sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, o.nextScene);
-  p.Row(cmd::end);
-  return p.Build("map scene clock");
-}
 
 // The walker, in move mode 1 (its velocity is added before the program
 // runs): collide with the map (b5 := the pushes made), stay on the map,
@@ -350,39 +330,8 @@ std::vector<EventCommand> CoinCountProgram(int32_t walker) {
   return p.Build("coin count");
 }
 
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 ObjectRecord Text(int32_t font, const char* text, int32_t x, int32_t y) {
-  ObjectRecord r = Sprite(font, 38, 16, 16, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(-4);
-  std::memcpy(r.text(), text, std::min<size_t>(std::strlen(text), 11));  // the twelfth byte stays 0
-  return r;
+  return TextLine(font, text, x, y);
 }
 
 // A layer object (map layer or sorted layer) whose camera follows the walker.
@@ -453,7 +402,8 @@ bool WriteMapScene(const std::string& dir, uint32_t number, const MapSceneOption
   }
 
   std::vector<ObjectRecord> records(kProgramCount);
-  records[kControl] = test::Program(ControlProgram(o));
+  records[kControl] =
+      test::Program(SceneClockProgram(o.sceneFrames, o.quitAfterFrames, o.nextScene, "map scene clock"));
   records[kWalk] = test::Program(WalkProgram(mapLayer));
   records[kCamera] = test::Program(CameraProgram(walker));
   records[kTileChanges] = test::Program(TileChangesProgram(mapLayer));

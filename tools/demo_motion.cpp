@@ -1,8 +1,8 @@
 #include "demo_motion.h"
 
-#include <cstring>
 #include <utility>
 
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "engine/object_table.h"
@@ -40,7 +40,7 @@ enum : int32_t { cHitEvt = 5, state = 8, cXadd = 18, cYadd = 19 };
 
 // The clocks every scene keeps (g0 frames in this scene, g9 in all) and
 // the stars collected in this visit (g5).
-constexpr int32_t kSceneClock = var::g(0), kTotalClock = var::g(9), kStars = var::g(5);
+constexpr int32_t kStars = var::g(5);
 
 // Pictures, by their place in MotionSceneImages.
 enum Picture : int32_t { kBackground, kFont, kShipPicture, kWall, kStarPicture, kBallCyan, kBallMagenta, kBallGreen };
@@ -73,19 +73,7 @@ std::vector<EventCommand> ControlProgram(int32_t sceneFrames, int32_t quitAfterF
   p.Mark("first");
   p.Row(cmd::setRaw, kStars, 0);
   p.Mark("tick");
-  p.Row(cmd::setRaw, var::sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
+  AddSceneClock(p, sceneFrames, quitAfterFrames, nextScene);
   return p.Build("motion control");
 }
 
@@ -170,41 +158,9 @@ std::vector<EventCommand> CountProgram() {
   return p.Build("motion count");
 }
 
-// A plain object drawn by `kind` from the whole of image `image` (w x h) at
-// (x, y), drawn right after its own update.
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 // A glyph-sheet line (kind 38): at most 11 bytes, printed with l0.
 ObjectRecord Text(const char* text, int32_t x, int32_t y, int32_t value = 0) {
-  ObjectRecord r = Sprite(kFont, 38, 16, 16, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(-4);
-  std::strncpy(r.text(), text, 11);
+  ObjectRecord r = TextLine(kFont, text, x, y);
   r.set_l(0, value);
   return r;
 }

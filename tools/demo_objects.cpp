@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "support/event_writer.h"
@@ -22,7 +22,6 @@ namespace hv::demo {
 namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480;
-constexpr int32_t kSceneClock = var::g(0), kTotalClock = var::g(9);
 constexpr int32_t kCell = 32;  // the sheet's cells
 constexpr int32_t kPathX = 480, kPathY = 290;  // the centre of the companion's curve
 
@@ -132,24 +131,6 @@ Image Sheet() {
 // ---------------------------------------------------------------------
 // Programs.
 
-std::vector<EventCommand> ControllerProgram(int32_t sceneFrames, int32_t quitAfterFrames, int32_t nextScene) {
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, var::sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
-  return p.Build("objects controller");
-}
-
 // The fountain spins; on frame 1 of every 40 it brings the removed sparks
 // back to stopped and spawns a fan of them from its centre, the fan turned
 // a little further each time; on frame 37 it removes them all again.  Its
@@ -235,38 +216,17 @@ std::vector<EventCommand> CountProgram(int32_t firstSpark) {
 // ---------------------------------------------------------------------
 // Objects.
 
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
+// The scene's sprites have their centre point (centreX, centreY) in their middle.
+ObjectRecord CentredSprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
+  ObjectRecord r = Sprite(image, kind, w, h, x, y);
   r.set_centreX(w / 2);
   r.set_centreY(h / 2);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
   return r;
 }
 
 // A sprite drawn from the sheet, animated by the set.
 ObjectRecord FromSheet(int32_t kind, int32_t x, int32_t y, int32_t anim, int32_t delay) {
-  ObjectRecord r = Sprite(kImgSheet, kind, kCell, kCell, x, y);
+  ObjectRecord r = CentredSprite(kImgSheet, kind, kCell, kCell, x, y);
   r.set_cellsPerRow(4);
   r.set_animSet(kSheetSet);
   r.set_initAnim(static_cast<int16_t>(anim));
@@ -277,10 +237,8 @@ ObjectRecord FromSheet(int32_t kind, int32_t x, int32_t y, int32_t anim, int32_t
 }
 
 ObjectRecord Text(const char* text, int32_t x, int32_t y, int32_t value = 0) {
-  ObjectRecord r = Sprite(kImgFont, 38, 16, 16, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(-4);
-  std::strncpy(r.text(), text, 11);
+  ObjectRecord r = CentredSprite(kImgFont, 38, 16, 16, x, y);
+  SetGlyphLine(r, text);
   r.set_l(0, value);
   return r;
 }
@@ -303,7 +261,7 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
   auto index = [&] { return kFirstObject + static_cast<int32_t>(objects.size()); };
 
   objects.push_back(Runner(kControllerProgram));
-  objects.push_back(Sprite(kImgBackground, 1, kWidth, kHeight, 0, 0));
+  objects.push_back(CentredSprite(kImgBackground, 1, kWidth, kHeight, 0, 0));
   objects.push_back(Text("SCENE %d", 20, 16, static_cast<int32_t>(number)));
   objects.push_back(Text("FANS", 144, 96));
   objects.push_back(Text("ANIM SETS", 420, 60));
@@ -311,7 +269,7 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
   objects.push_back(Text("SPARKS", 20, 440));
 
   // The fountain and its pool of sparks (stopped until spawned).
-  ObjectRecord fountain = Sprite(kImgGem, 6, 64, 64, 170 - 32, 220 - 32);
+  ObjectRecord fountain = CentredSprite(kImgGem, 6, 64, 64, 170 - 32, 220 - 32);
   fountain.set_moveMode(3);
   fountain.set_program(kFountainProgram);
   const float fan[6] = {kFanSize, 0, 3.0f, 256.0f / kFanSize, 16, 16};
@@ -325,7 +283,7 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
     spark.set_state(kStateStopped);
     objects.push_back(spark);
   }
-  ObjectRecord counter = Sprite(kImgDigits, 32, 16, 16, 150, 440);
+  ObjectRecord counter = CentredSprite(kImgDigits, 32, 16, 16, 150, 440);
   counter.set_cellsPerRow(11);
   counter.set_dGapSz(-4);
   counter.set_moveMode(3);
@@ -338,7 +296,7 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
   objects.push_back(Runner(kConductorProgram));
 
   // The companion on its path, then its moons (children started by it).
-  ObjectRecord companion = Sprite(kImgSheet, 6, kCell, kCell, kPathX - kCell / 2, kPathY - kCell / 2);
+  ObjectRecord companion = CentredSprite(kImgSheet, 6, kCell, kCell, kPathX - kCell / 2, kPathY - kCell / 2);
   companion.set_moveMode(1);
   companion.set_program(kCompanionProgram);
   companion.set_cPthEvt(kPath);
@@ -347,7 +305,7 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
   objects.push_back(companion);
   const int32_t firstMoon = index();
   for (int k = 0; k < 2; ++k) {
-    ObjectRecord moon = Sprite(kImgStar, 0, 32, 32, 0, k == 0 ? -44 : 44);
+    ObjectRecord moon = CentredSprite(kImgStar, 0, 32, 32, 0, k == 0 ? -44 : 44);
     moon.set_state(kStateStopped);
     moon.set_moveMode(3);
     moon.set_program(kMoonProgram);
@@ -357,7 +315,8 @@ bool WriteObjectsScene(const std::string& dir, uint32_t number, int32_t nextScen
   (void)companionIndex;
 
   std::vector<ObjectRecord> records(kFirstObject);
-  records[kControllerProgram] = test::Program(ControllerProgram(sceneFrames, quitAfterFrames, nextScene));
+  records[kControllerProgram] =
+      test::Program(SceneClockProgram(sceneFrames, quitAfterFrames, nextScene, "objects controller"));
   records[kFountainProgram] = test::Program(FountainProgram(firstSpark));
   records[kConductorProgram] = test::Program(ConductorProgram(firstDancer));
   records[kCompanionProgram] = test::Program(CompanionProgram(firstMoon, lastMoon));

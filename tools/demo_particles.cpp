@@ -6,9 +6,8 @@
 // the paused one holds them frozen where they were born.
 #include "demo_particles.h"
 
-#include <cstring>
-
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "particles/emitter_record.h"
@@ -19,7 +18,6 @@ namespace hv::demo {
 namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480;
-constexpr int32_t kSceneClock = var::g(0), kTotalClock = var::g(9);
 
 // The scene's images, in the order of its image records.
 enum Image : int32_t { kBackground, kFont, kShip, kSpark, kImageCount };
@@ -30,25 +28,6 @@ enum Program : int32_t { kController, kFlight, kFeeder, kProgramCount };
 
 // Command ids of the particle commands the programs use.
 enum : int32_t { kEmitAtVarXY = 118 };
-
-std::vector<EventCommand> Controller(int32_t sceneFrames, int32_t quitAfterFrames, int32_t nextScene) {
-  using namespace var;
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
-  return p.Build("particle controller");
-}
 
 // The ship flies a figure of eight around (296, 200).
 std::vector<EventCommand> Flight() {
@@ -85,38 +64,8 @@ std::vector<EventCommand> Feeder(int32_t running, int32_t paused) {
   return p.Build("feeder");
 }
 
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 ObjectRecord Label(const char* text, int32_t x, int32_t y) {
-  ObjectRecord r = Sprite(kFont, 38, 16, 16, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(-4);
-  std::strncpy(r.text(), text, 11);
-  return r;
+  return TextLine(kFont, text, x, y);
 }
 
 // A template: drawn only for the particles (stopped, so the object pass
@@ -307,7 +256,7 @@ bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& e
     add(feeder);
   }
 
-  o[kController] = test::Program(Controller(sceneFrames, quitAfterFrames, nextScene));
+  o[kController] = test::Program(SceneClockProgram(sceneFrames, quitAfterFrames, nextScene, "particle controller"));
   o[kFlight] = test::Program(Flight());
   o[kFeeder] = test::Program(Feeder(running, running + 1));
   test::EventFile file = test::MakeEventFile(std::move(o));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_program.h"
 #include "engine/object_record.h"
 #include "gamedata/text_file.h"
@@ -49,26 +50,6 @@ constexpr int32_t kBoxX = 150, kBoxY = 70, kBoxW = 340, kBoxH = 120;
 
 // The message window's block: i0..i60 of its object; l0 holds its text.
 constexpr int32_t kBlock = var::i(0);
-
-std::vector<EventCommand> ControllerProgram(int32_t sceneFrames, int32_t quitAfterFrames, int32_t nextScene) {
-  using namespace var;
-  const int32_t sceneClock = g(0), totalClock = g(9);
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, sLoadIf, 1);
-  p.Row(cmd::add, sceneClock, 0, 100);
-  p.Row(cmd::add, totalClock, 0, 100);
-  if (quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, totalClock, 0, quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, sceneClock, 0, 2 * sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, sceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
-  return p.Build("text controller");
-}
 
 // The message window: set up on the first run, then one call a frame.  A
 // choice is confirmed with Space, Enter or a click, and its answer typed;
@@ -157,35 +138,6 @@ std::vector<EventCommand> BoxProgram() {
   return p.Build("text box");
 }
 
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcLeft(0);
-  r.set_cAnimY(0);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 // A panel: a vertical gradient inside a two-pixel light frame, no black.
 Image Panel(int32_t w, int32_t h, uint32_t top, uint32_t bottom, uint32_t frame) {
   Image img(w, h);
@@ -255,7 +207,9 @@ bool WriteTextScene(const std::string& dir, std::vector<test::SceneEntry>& entri
   if (!art) return false;
 
   std::vector<ObjectRecord> records(kProgramCount);
-  records[kControllerProgram] = test::Program(ControllerProgram(sceneFrames, quitAfterFrames, nextScene));
+  // This scene stays for twice the scene length.
+  records[kControllerProgram] =
+      test::Program(SceneClockProgram(2 * sceneFrames, quitAfterFrames, nextScene, "text controller"));
   records[kWindowProgram] = test::Program(WindowProgram());
   records[kBoxProgram] = test::Program(BoxProgram());
   std::vector<ObjectRecord> objects;

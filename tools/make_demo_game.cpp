@@ -24,6 +24,7 @@
 
 #include "demo_3d.h"
 #include "demo_art.h"
+#include "demo_common.h"
 #include "demo_maps.h"
 #include "demo_motion.h"
 #include "demo_effects.h"
@@ -49,8 +50,6 @@ struct Options {
 };
 
 // Globals: g0 frames in the current scene, g9 frames since the start.
-constexpr int32_t kSceneClock = var::g(0);
-constexpr int32_t kTotalClock = var::g(9);
 
 // The programs every scene holds, in record order at the start of its
 // event data: a program's id is its record index.
@@ -136,27 +135,6 @@ std::vector<EventCommand> ShipProgram(int32_t maxX, int32_t maxY) {
   p.Row(cmd::saveSlot, 1);  // written at the end of the frame
   p.Row(cmd::end);
   return p.Build("ship");
-}
-
-// The scene's clock: after sceneFrames frames, on to the next scene; with
-// a frame limit, the game quits when it is reached.
-std::vector<EventCommand> ControllerProgram(const Options& o, int32_t nextScene) {
-  using namespace var;
-  ProgramBuilder p;
-  p.Row(cmd::setRaw, sLoadIf, 1);
-  p.Row(cmd::add, kSceneClock, 0, 100);
-  p.Row(cmd::add, kTotalClock, 0, 100);
-  if (o.quitAfterFrames > 0) {
-    p.Row(cmd::ifLess, kTotalClock, 0, o.quitAfterFrames * 100, p.To("clock"));
-    p.Row(cmd::quit);
-    p.Row(cmd::end);
-  }
-  p.Mark("clock");
-  p.Row(cmd::ifLess, kSceneClock, 0, o.sceneFrames * 100, p.To("end"));
-  p.Row(cmd::setRaw, kSceneClock, 0);
-  p.Row(cmd::changeScene, nextScene);
-  p.Row(cmd::end);
-  return p.Build("controller");
 }
 
 // A frame round the screen and a radar: its ring, cross and a sweep line
@@ -257,38 +235,6 @@ std::vector<EventCommand> ShipVariableProgram(int32_t ship, int32_t variable) {
 // ---------------------------------------------------------------------
 // Objects.
 
-// A plain object drawn by `kind` from the whole of image `image` (w x h),
-// at (x, y), standing still.
-ObjectRecord Sprite(int32_t image, int32_t kind, int32_t w, int32_t h, int32_t x, int32_t y) {
-  ObjectRecord r = test::PlainObject(kStateRunning);
-  r.set_dLayer(-1);  // drawn right after its own update
-  r.set_moveMode(0);
-  r.set_dBMPID(image);
-  r.set_dDrawFn(kind);
-  r.set_cellsPerRow(1);
-  r.set_cellWidth(w);
-  r.set_cellHeight(h);
-  r.set_initSrcLeft(0);
-  r.set_cAnimY(0);
-  r.set_initSrcRight(w);
-  r.set_initSrcBottom(h);
-  r.set_cInitX(x);
-  r.set_cInitY(y);
-  r.set_dZoom(100.0f);
-  r.set_dBlend(100);
-  r.set_dSXsize(static_cast<float>(w));
-  r.set_dSYsize(static_cast<float>(h));
-  return r;
-}
-
-// An object that draws nothing of its own and runs `program`.
-ObjectRecord Runner(int32_t program) {
-  ObjectRecord r = Sprite(0, 37, 0, 0, 0, 0);
-  r.set_moveMode(3);
-  r.set_program(program);
-  return r;
-}
-
 // How an animated sprite moves: around an ellipse, spinning, and pulsing
 // its zoom, blend and size (see AnimateProgram).
 struct Motion {
@@ -315,16 +261,12 @@ ObjectRecord Animated(int32_t image, int32_t kind, int32_t w, int32_t h, const M
 }
 
 // Sheets and their cells.
-constexpr int32_t kTextCell = 16, kTextGap = -4;   // 8 x 8 glyphs at twice the size
-constexpr int32_t kBigDigit = 24, kBigGap = -8;    // three times
+constexpr int32_t kBigDigit = 24, kBigGap = -8;  // 8 x 8 glyphs at three times the size
 constexpr int32_t kSmallDigit = 16, kSmallGap = -4;
 
 // A kind 38 line: the text (at most 11 bytes) printed with l0 = value.
 ObjectRecord Text(int32_t sheet, const char* text, int32_t x, int32_t y, int32_t value = 0) {
-  ObjectRecord r = Sprite(sheet, 38, kTextCell, kTextCell, x, y);
-  r.set_cellsPerRow(16);
-  r.set_dGapSz(kTextGap);
-  std::strncpy(r.text(), text, 11);
+  ObjectRecord r = TextLine(sheet, text, x, y);
   r.set_l(0, value);
   return r;
 }
@@ -577,7 +519,8 @@ bool WriteScene(const std::string& path, const Scene& s, const Options& o, int32
   std::vector<ObjectRecord> records(kProgramCount);
   records[kAnimateProgram] = test::Program(AnimateProgram());
   records[kShipProgram] = test::Program(ShipProgram(kGameWidth - 48, kGameHeight - 32));
-  records[kControllerProgram] = test::Program(ControllerProgram(o, nextScene));
+  records[kControllerProgram] =
+      test::Program(SceneClockProgram(o.sceneFrames, o.quitAfterFrames, nextScene, "controller"));
   records[kRadarProgram] = test::Program(RadarProgram());
   records[kBarsProgram] = test::Program(BarsProgram());
   records[kCountdownProgram] = test::Program(CountdownProgram(o));

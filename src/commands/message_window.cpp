@@ -4,7 +4,8 @@
 // a block of 61 variables of the object from a base the game chooses.
 // Text is drawn on the work surface over a copy of the canvas (the image's
 // second surface form) and moved back with blits; the image's surface form
-// shows the result.
+// shows the result.  In 3D mode 1 the canvas is a work texture the glyph
+// writer draws into, and the object's texture shows the result.
 #include <algorithm>
 #include <string>
 
@@ -15,11 +16,14 @@
 #include "draw/gdi_text.h"
 #include "draw/image_table.h"
 #include "draw/screen.h"
+#include "draw/sprites.h"
 #include "engine/interpreter.h"
 #include "engine/scene_resources.h"
 #include "gamedata/text_file.h"
 #include "platform/cp932.h"
 #include "core/input_state.h"
+#include "core/runtime_options.h"
+#include "engine/engine_state.h"
 
 namespace hv {
 namespace {
@@ -84,6 +88,7 @@ struct Window {
   int32_t defaultWait = 0, wait = 0;
   int32_t penX = 0, penY = 0;
   bool jumped = false;
+  int32_t workTexture = 0;  // 3D: the canvas texture drawn into; 0 in 2D (the drawing target)
 
   uint8_t at(size_t i) const { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; }
   int32_t charSize() const { return sizeMode == 1 ? large : sizeMode == 2 ? small : size; }
@@ -141,7 +146,7 @@ int32_t DrawCharacter(Window& w, std::string_view ch, int32_t preliminary) {
   int32_t advance = 0;
   auto pass = [&](const Pass& p) {
     elDraw::SetTextInk(colours[static_cast<size_t>(p.colour)]);
-    advance = elDraw::DrawString(ch, 0, x + p.dx, y + p.dy);
+    advance = elDraw::DrawString(ch, w.workTexture, x + p.dx, y + p.dy);
   };
   for (int k = 0; k < st.count; ++k) pass(st.passes[k]);
   if (w.style == 8)
@@ -321,10 +326,13 @@ Step Code(Window& w, size_t& i) {
         w.newLine();  // met again on the new line
         return Step::kEndCall;
       }
-      const int32_t slot = SceneImageSlot(pic->dBMPID(), false);
-      if (slot > 0)
-        elDraw::BlitSlotToScreenKeyed(slot, w.penX, w.penY,
-                                      platform::Rect{pic->dDrawX1(), pic->dDrawY1(), pic->dDrawX2(), pic->dDrawY2()});
+      const platform::Rect from{pic->dDrawX1(), pic->dDrawY1(), pic->dDrawX2(), pic->dDrawY2()};
+      if (w.workTexture > 0) {
+        const int32_t texture = SceneTextureSlot(pic->dBMPID());
+        if (texture > 0) elDraw::BlitSlotToSlotKeyed(w.workTexture, texture, w.penX, w.penY, from);
+      } else if (const int32_t slot = SceneImageSlot(pic->dBMPID(), false); slot > 0) {
+        elDraw::BlitSlotToScreenKeyed(slot, w.penX, w.penY, from);
+      }
       w.penX += cw;
       i = n.end;
       return Step::kNext;
@@ -460,16 +468,20 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   if (scrollMode < 0 || scrollMode > 2) scrollMode = 0;
   w.defaultWait = block.get(kDefaultWait);
 
-  // The canvas: the image's second form, shown through its surface form;
-  // image dBMPID + 1 lies under the text with the background switch.
+  // The canvas: in 3D mode 1 the image's work texture, shown through its
+  // texture; otherwise the image's second form, shown through its surface
+  // form.  Image dBMPID + 1 lies under the text with the background switch.
+  const bool in3D = g_engine.usable3D != 0 && g_options.mode3D == 1;
   const int64_t image = r.dBMPID();
-  const int32_t shown = EnsureImageForm(image, false), canvas = EnsureImageForm(image, true);
+  const int32_t shown = in3D ? EnsureImageTexture(image, false) : EnsureImageForm(image, false);
+  const int32_t canvas = in3D ? EnsureImageTexture(image, true) : EnsureImageForm(image, true);
   int32_t backShown = 0, backCanvas = 0;
   if (background) {
-    backShown = EnsureImageForm(image + 1, false);
-    backCanvas = EnsureImageForm(image + 1, true);
+    backShown = in3D ? EnsureImageTexture(image + 1, false) : EnsureImageForm(image + 1, false);
+    if (!in3D) backCanvas = EnsureImageForm(image + 1, true);
   }
-  if (shown <= 0 || canvas <= 0 || !SlotSurface(WorkSurface)) return;
+  if (shown <= 0 || canvas <= 0 || (!in3D && !SlotSurface(WorkSurface))) return;
+  if (in3D) w.workTexture = canvas;
   const platform::Rect whole{0, 0, r.cellWidth(), r.cellHeight()};
   // The canvas is copied three times a call, and cleared at a page start.
   ChargeWork(WorkForPixels(4 * std::max<int64_t>(0, int64_t{r.cellWidth()}) * std::max<int64_t>(0, r.cellHeight())));
@@ -499,7 +511,11 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
       ClipToSurfaceArea();
       elDraw::BlitSlotToSlot(canvas, canvas, r.cHitX1(), r.cHitY1(),
                              platform::Rect{r.cHitX1(), r.cHitY1() + scrollStep, r.cellWidth(), r.cellHeight()});
-      if (background && backShown > 0) {
+      if (background && backShown > 0 && in3D) {
+        elDraw::BlitSlotToSlot(shown, backShown, 0, 0, whole);
+        if (g_options.color32) elDraw::CompositeAlpha32(shown, canvas, r.cellWidth(), r.cellHeight());
+        else elDraw::MaskToWhite16(shown, canvas, r.cellWidth(), r.cellHeight());
+      } else if (background && backShown > 0) {
         elDraw::BlitSlotToSlot(shown, backShown, 0, 0, whole);
         elDraw::BlitSlotToSlotKeyed(shown, canvas, 0, 0, whole);
       } else {
@@ -519,11 +535,14 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
     if (int64_t{w.penY} + 2 + size > int64_t{r.dDrawY2()} - size) return;
   }
 
-  // Typing, on the work surface over a copy of the canvas.
+  // Typing: in 2D on the work surface over a copy of the canvas, in 3D
+  // straight into the work texture.
   ClipToSurfaceArea();
   platform::Surface* const savedTarget = g_screen.backBuffer;
-  g_screen.backBuffer = SlotSurface(WorkSurface);
-  elDraw::BlitSlotToScreen(canvas, 0, 0, whole);
+  if (!in3D) {
+    g_screen.backBuffer = SlotSurface(WorkSurface);
+    elDraw::BlitSlotToScreen(canvas, 0, 0, whole);
+  }
   size_t i = static_cast<size_t>(typed - page);
   const size_t limit = i + static_cast<size_t>(w.charsPerStep);
   while (i < limit) {
@@ -572,10 +591,19 @@ void CmdMessageWindow(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   g_screen.backBuffer = savedTarget;
   // Each character drawn is one text run per pass of its style.
   ChargeWork(static_cast<int64_t>(i - static_cast<size_t>(typed - page)) * 64);
-  elDraw::BlitSlotToSlot(canvas, WorkSurface, 0, 0, whole);
-  if (background && backCanvas > 0) elDraw::BlitSlotToSlot(shown, backCanvas, 0, 0, whole);
-  elDraw::BlitSlotToSlotKeyed(shown, canvas, r.cHitX1(), r.cHitY1(),
-                              platform::Rect{r.cHitX1(), r.cHitY1(), r.cHitX2(), r.cHitY2()});
+  if (in3D) {
+    if (background && backShown > 0) {
+      elDraw::BlitSlotToSlot(shown, backShown, 0, 0, whole);
+      elDraw::CompositeAlpha32(shown, canvas, r.cellWidth(), r.cellHeight());
+    } else {
+      elDraw::BlitSlotToSlot(shown, canvas, 0, 0, whole);
+    }
+  } else {
+    elDraw::BlitSlotToSlot(canvas, WorkSurface, 0, 0, whole);
+    if (background && backCanvas > 0) elDraw::BlitSlotToSlot(shown, backCanvas, 0, 0, whole);
+    elDraw::BlitSlotToSlotKeyed(shown, canvas, r.cHitX1(), r.cHitY1(),
+                                platform::Rect{r.cHitX1(), r.cHitY1(), r.cHitX2(), r.cHitY2()});
+  }
   if (!w.jumped) block.set(kTyped, int64_t{page} + static_cast<int64_t>(i));
   block.set(kPenX, w.penX);
   block.set(kPenY, w.penY);

@@ -50,6 +50,21 @@ int32_t EnsureImageForm(int64_t image, bool secondForm) {
   return r.images[at];
 }
 
+int32_t EnsureImageTexture(int64_t image, bool work) {
+  SceneResources& r = g_sceneResources;
+  if (image < 0 || image >= r.imageCount) return 0;
+  const size_t at = static_cast<size_t>(image + (work ? r.imageCount : 0));
+  const size_t ti = static_cast<size_t>(image);
+  if (at >= r.textures.size()) return 0;
+  if (r.textures[at].slot > 0) return r.textures[at].slot;
+  const int32_t rec = r.textures[ti].record;
+  if (rec < 0 || rec >= static_cast<int32_t>(g_sceneTable.size())) return 0;
+  const SceneRecord& sr = g_sceneTable[static_cast<size_t>(rec)];
+  r.textures[at].slot = elDraw::LoadObject(std::string_view(sr.value, strnlen(sr.value, sizeof sr.value)), kLoadTexture);
+  r.textures[at].record = rec;
+  return r.textures[at].slot;
+}
+
 void ClipToSurfaceArea() {
   ClipRect = platform::Rect{0, 0, std::min(g_options.gameWidth, g_screen.surfaceWidth),
                             std::min(g_options.gameHeight, g_screen.surfaceHeight)};

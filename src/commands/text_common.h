@@ -29,6 +29,11 @@ void BeginTextByFont(int32_t font, int32_t bold, int32_t height, int32_t angle, 
 // from the image's file when the scene has not loaded it; 0 when there is
 // no such image or it cannot be loaded.
 int32_t EnsureImageForm(int64_t image, bool secondForm);
+// The slot of a texture of scene image `image`: its own texture, or with
+// work the work texture (texture entry image count + image), loaded now as
+// a texture from the image's file when not loaded yet; 0 when there is no
+// such image or it cannot be loaded.
+int32_t EnsureImageTexture(int64_t image, bool work);
 
 // ClipRect := (0, 0, the smaller of game and surface width, the smaller of
 // game and surface height).

@@ -35,7 +35,6 @@ namespace hv {
 
 namespace {
 
-void Nothing() {}
 uint32_t Present() { return elDraw::PresentFrame(); }
 // The colour-key word of a loaded scene: byte 0 the mode, bytes 1-3 red,
 // green, blue.

@@ -9,6 +9,7 @@
 #include "draw/draw_env.h"
 #include "draw/gdi_text.h"
 #include "gamedata/scene_file.h"
+#include "engine/engine_state.h"
 #include "engine/object_table.h"
 #include "engine/variables.h"
 #include "engine/scene_resources.h"
@@ -335,6 +336,125 @@ TEST(MessageWindow, FontsByTheScenesFontRecordsOrByNumber) {
   g_sceneResources.fonts.clear();
   g_sceneTable = savedTable;
   elDraw::EnumerateFonts();
+}
+
+// The window of the fixture with image 0 also as a texture and a work
+// texture (texture entries 0 and 1), in 3D mode `mode` with the device
+// usable or not.
+struct Window3D : Window {
+  EngineState savedEngine = g_engine;
+  int32_t texture = 0, work = 0;
+  Window3D(std::vector<std::string> texts, int32_t usable, int32_t mode) : Window(std::move(texts)) {
+    texture = env.AddSlot(64, 48);
+    work = env.AddSlot(64, 48);
+    g_sceneResources.textures.assign(2, TextureEntry{});
+    g_sceneResources.textures[0].slot = texture;
+    g_sceneResources.textures[1].slot = work;
+    g_engine.usable3D = usable;
+    g_options.mode3D = mode;
+    g_options.color32 = 1;
+  }
+  ~Window3D() {
+    g_sceneResources.textures.clear();
+    g_engine = savedEngine;
+  }
+  uint32_t texel(int32_t slot, int x, int y) { return env.slot(slot).getPixel(x, y); }
+  bool blank(int32_t slot) {
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (texel(slot, x, y) != 0) return false;
+    return true;
+  }
+};
+
+TEST(MessageWindow3D, TypesIntoTheWorkTextureOnlyWithTheDeviceInMode1) {
+  struct Case {
+    int32_t usable, mode;
+    bool in3D;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 2, false}, Case{1, 0, false}}) {
+    Window3D w({"ab"}, c.usable, c.mode);
+    w.set(4, 10);
+    w.Call();
+    EXPECT_EQ(w.k(1), 2) << c.usable << c.mode;
+    if (c.in3D) {
+      // White boxes at full coverage, ink at full alpha, in both textures;
+      // the glyph writer's own advance (half the size for a half-width one).
+      EXPECT_EQ(w.k(20), 8) << c.mode;
+      for (int32_t slot : {w.texture, w.work}) {
+        EXPECT_EQ(w.texel(slot, 0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(w.texel(slot, 2, 7), 0xFFFFFFFFu);
+        EXPECT_EQ(w.texel(slot, 4, 0), 0xFFFFFFFFu);  // b starts at 4
+        EXPECT_EQ(w.texel(slot, 3, 0), 0u);
+        EXPECT_EQ(w.texel(slot, 0, 8), 0u);
+      }
+      EXPECT_TRUE(w.blank(w.shown));
+      EXPECT_TRUE(w.blank(w.canvas));
+      EXPECT_TRUE(w.blank(WorkSurface));
+    } else {
+      EXPECT_EQ(w.k(20), 16) << c.usable << c.mode;
+      EXPECT_TRUE(w.Inked(0, 0));
+      EXPECT_TRUE(w.Inked(8, 0));
+      EXPECT_TRUE(w.blank(w.texture));
+      EXPECT_TRUE(w.blank(w.work));
+    }
+  }
+}
+
+TEST(MessageWindow3D, KeepsTypedTextAndClearsBothTexturesAtAPageStart) {
+  Window3D w({"a%pb"}, 1, 1);
+  w.set(4, 1);
+  w.Call();
+  w.Call();  // the page code
+  ASSERT_EQ(w.k(0), 1);
+  EXPECT_EQ(w.texel(w.texture, 0, 0), 0xFFFFFFFFu);
+  // Whatever the work texture holds is cleared with the new page.
+  w.env.slot(w.work).setPixel(40, 30, 0xFF00FF00);
+  w.set(0, 0);
+  w.Call();  // the new page: cleared, b typed at the box's corner
+  EXPECT_EQ(w.k(1), 4);
+  EXPECT_EQ(w.texel(w.texture, 0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(w.texel(w.work, 40, 30), 0u);
+  EXPECT_EQ(w.texel(w.texture, 40, 30), 0u);
+  EXPECT_EQ(w.k(20), 4);
+}
+
+TEST(MessageWindow3D, WorkTextureLoadedOnFirstUseFromTheImagesFile) {
+  Window3D w({"a"}, 1, 1);
+  w.set(4, 10);
+  const auto savedTable = g_sceneTable;
+  SceneRecord rec{1, kResImageSystem, {}};
+  std::strcpy(rec.value, "SYSFONT");
+  g_sceneTable = {rec};
+  g_sceneResources.textures[0].record = 0;
+  g_sceneResources.textures[1] = TextureEntry{};
+  w.Call();
+  const int32_t loaded = g_sceneResources.textures[1].slot;
+  EXPECT_GT(loaded, 0);
+  EXPECT_NE(loaded, w.work);
+  w.Call(0);
+  EXPECT_EQ(g_sceneResources.textures[1].slot, loaded);  // loaded once
+  g_sceneTable = savedTable;
+}
+
+TEST(MessageWindow3D, BackgroundTextureUnderTheText) {
+  Window3D w({"a"}, 1, 1);
+  w.set(4, 10);
+  w.set(22, 1);  // the background switch: image 1 lies under the text
+  const int32_t back = w.env.AddSlot(64, 48, std::vector<uint32_t>(64 * 48, 0x80102030u));
+  SetSceneImages({w.shown, 0, w.canvas, 0});
+  g_sceneResources.textures.assign(4, TextureEntry{});
+  g_sceneResources.textures[0].slot = w.texture;
+  g_sceneResources.textures[1].slot = back;
+  g_sceneResources.textures[2].slot = w.work;
+  w.Call();
+  // The glyph's texels over the background, the background elsewhere with
+  // its alpha kept.
+  EXPECT_EQ(w.texel(w.texture, 0, 0), 0x80FFFFFFu);
+  EXPECT_EQ(w.texel(w.texture, 3, 0), 0x80102030u);
+  EXPECT_EQ(w.texel(w.texture, 63, 47), 0x80102030u);
+  EXPECT_EQ(w.texel(back, 0, 0), 0x80102030u);
+  EXPECT_TRUE(w.blank(w.shown));
 }
 
 TEST(MessageWindowFields, SettersAndGetters) {

@@ -118,7 +118,9 @@ TEST(AudioMixer, OneShotStopsAtItsEndAndLoopWraps) {
     out = Mix(64);
     EXPECT_EQ(out[0], 100);
     EXPECT_EQ(SoundBufferPlaying(fast), looping);
-    if (!looping) EXPECT_EQ(out[2 * 2], 0);
+    if (!looping) {
+      EXPECT_EQ(out[2 * 2], 0);
+    }
     ReleaseSoundBuffer(fast);
   }
 }

@@ -44,7 +44,9 @@ TEST(DemoSound, ThemeAndTuneSoundThroughBothScenes) {
   int loud = 0;
   for (size_t k = 0; k + 1 < peaks.size(); ++k) {
     if (peaks[k] > 400) ++loud;
-    if (k > 0) EXPECT_TRUE(peaks[k] > 400 || peaks[k - 1] > 400) << "half seconds " << k - 1 << " and " << k;
+    if (k > 0) {
+      EXPECT_TRUE(peaks[k] > 400 || peaks[k - 1] > 400) << "half seconds " << k - 1 << " and " << k;
+    }
   }
   EXPECT_GE(loud, 6);
 }
