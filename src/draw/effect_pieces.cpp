@@ -1,10 +1,19 @@
 #include "draw/effect_pieces.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
+#include <cstring>
+#include <type_traits>
+
 namespace hv::elDraw::effects {
+
+bool ColumnPiecesOneByOneTestSeam = false;
 
 ColumnPieces::ColumnPieces(int32_t slot, bool keyed) : slot_(slot), keyed_(keyed) {
   const platform::Surface* s = SlotSurface(slot);
-  direct_ = !s || s == g_screen.backBuffer;
+  direct_ = !s || s == g_screen.backBuffer || ColumnPiecesOneByOneTestSeam;
 }
 
 void ColumnPieces::Add(int64_t x, int64_t y, int64_t c, int64_t top, int64_t bottom) {
@@ -24,32 +33,286 @@ void ColumnPieces::Add(int64_t x, int64_t y, int64_t c, int64_t top, int64_t bot
 
 namespace {
 
-// One column down the target: a strided loop with no call per row.
+// Sixteen bytes of pixels, for the copies below: with a select instead of a
+// branch per pixel for the keyed ones.
+typedef uint32_t Lanes32 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
 template <typename P>
-void DrawColumn(platform::Surface& dst, const platform::Surface& src, const ColumnPieces::Column& c, bool keyed) {
-  const size_t dStep = static_cast<size_t>(dst.pitch()) / sizeof(P), sStep = static_cast<size_t>(src.pitch()) / sizeof(P);
-  P* d = dst.row<P>(c.y) + c.x;
-  const P* s = src.row<P>(c.top) + c.c;
-  if (keyed && src.hasColorKey()) {
-    const P key = static_cast<P>(src.colorKey());
-    for (int32_t k = 0; k < c.rows; ++k, d += dStep, s += sStep)
-      if (*s != key) *d = *s;
-  } else {
-    for (int32_t k = 0; k < c.rows; ++k, d += dStep, s += sStep) *d = *s;
+using Lanes = std::conditional_t<sizeof(P) == 4, Lanes32, Lanes16>;
+template <typename P>
+constexpr int32_t kLanes = 16 / sizeof(P);
+
+// v where it is not the key, the target's pixels where it is.
+template <typename P>
+Lanes<P> Keep(Lanes<P> v, const P* d, P key) {
+  using V = Lanes<P>;
+  V dv;
+  std::memcpy(&dv, d, sizeof dv);
+  const V keep = (V)(v == (V{} + key));  // all ones where the source is the key
+  return (v & ~keep) | (dv & keep);
+}
+
+// n pixels from s to d (keyed: those that are not the key).
+template <typename P>
+void CopyRun(P* __restrict d, const P* __restrict s, int32_t n, bool keyed, P key) {
+  if (!keyed) {
+    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(P));
+    return;
+  }
+  int32_t i = 0;
+  for (; i + kLanes<P> <= n; i += kLanes<P>) {
+    Lanes<P> v;
+    std::memcpy(&v, s + i, sizeof v);
+    v = Keep(v, d + i, key);
+    std::memcpy(d + i, &v, sizeof v);
+  }
+  for (; i < n; ++i)
+    if (s[i] != key) d[i] = s[i];
+}
+
+// d[i] := s[base + at[i]] for n pixels (keyed: where that is not the key).
+// The pixels are read one by one and written sixteen bytes at a time.
+template <typename P>
+void GatherRun(P* __restrict d, const P* __restrict s, int64_t base, const int64_t* at, int32_t n, bool keyed, P key) {
+  int32_t i = 0;
+  for (; i + kLanes<P> <= n; i += kLanes<P>) {
+    const int64_t* a = at + i;
+    Lanes<P> v;
+    if constexpr (sizeof(P) == 4) {
+      v = Lanes<P>{s[base + a[0]], s[base + a[1]], s[base + a[2]], s[base + a[3]]};
+    } else {
+      v = Lanes<P>{s[base + a[0]], s[base + a[1]], s[base + a[2]], s[base + a[3]],
+                   s[base + a[4]], s[base + a[5]], s[base + a[6]], s[base + a[7]]};
+    }
+    if (keyed) v = Keep(v, d + i, key);
+    std::memcpy(d + i, &v, sizeof v);
+  }
+  for (; i < n; ++i) {
+    const P p = s[base + at[i]];
+    if (!keyed || p != key) d[i] = p;
+  }
+}
+
+// Pieces next to one another on the target, drawn together on each row.  A
+// run reads consecutive pixels of one source row: one copy per row.  In a
+// merged stretch the pieces read consecutive source columns, so each group
+// of sixteen bytes of target is merged from sixteen-byte reads of the few
+// source rows its pixels come from.  Any other stretch is gathered pixel by
+// pixel.
+struct Stretch {
+  int32_t x, n;
+  int32_t piece;  // its first piece
+  int32_t at;     // its first entry of the source offsets (a run has one)
+  int32_t batch, batches;  // a merged stretch's batches
+  bool run;
+};
+template <typename P>
+struct Merge {
+  int64_t offset;  // of the group's first column on the source row it reads
+  Lanes<P> mask;   // the lanes that take their pixel from it
+};
+// The groups of a merged stretch that read the same number of source rows,
+// drawn by one loop for that number.  Group k: target column column[first +
+// k] of the stretch, merges from mergeAt + k x merges.
+struct Batch {
+  int32_t merges, first, groups, mergeAt;
+};
+
+// Runs shorter than this are gathered with their neighbours.
+constexpr int32_t kMinRun = 8;
+// Bands lower than this are drawn piece by piece on each row.
+constexpr int32_t kPlanRows = 16;
+// How far ahead of its first read a source row is fetched.
+constexpr int64_t kPrefetchRows = 12;
+
+template <typename P, int32_t C>
+void MergeBatch(P* d, const P* s0, int64_t base, const int32_t* column, const Merge<P>* m, int32_t groups, bool keyed,
+                P key) {
+  for (int32_t g = 0; g < groups; ++g) {
+    Lanes<P> v{};
+    for (int32_t k = 0; k < C; ++k, ++m) {
+      Lanes<P> sv;
+      std::memcpy(&sv, s0 + (base + m->offset), sizeof sv);
+      v |= sv & m->mask;
+    }
+    P* const t = d + column[g];
+    if (keyed) v = Keep(v, t, key);
+    std::memcpy(t, &v, sizeof v);
+  }
+}
+template <typename P>
+using MergeFn = void (*)(P*, const P*, int64_t, const int32_t*, const Merge<P>*, int32_t, bool, P);
+template <typename P, size_t... I>
+constexpr std::array<MergeFn<P>, sizeof...(I)> MergeTable(std::index_sequence<I...>) {
+  return {&MergeBatch<P, static_cast<int32_t>(I) + 1>...};
+}
+
+// The target rows are cut into bands at every row where a piece starts or
+// ends, so that within a band the same pieces cover every row.  For each
+// band the pieces that cover it are put together into stretches, which are
+// then drawn row by row.  A band is at least one row high, so making its
+// stretches costs no more than drawing one row of them.
+template <typename P>
+void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std::vector<ColumnPieces::Column>& cols,
+                 bool keyed) {
+  using V = Lanes<P>;
+  constexpr int32_t L = kLanes<P>;
+  static constexpr auto kMerge = MergeTable<P>(std::make_index_sequence<L>{});
+  const int64_t sStep = src.pitch() / static_cast<int64_t>(sizeof(P));
+  const size_t count = cols.size();
+  std::vector<int32_t> bounds;
+  bounds.reserve(2 * count);
+  for (const ColumnPieces::Column& c : cols) {
+    bounds.push_back(c.y);
+    bounds.push_back(c.y + c.rows);
+  }
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+
+  // Source index of a piece's pixel on target row Y: Y x sStep + its offset.
+  auto offset = [&](const ColumnPieces::Column& c) { return (int64_t{c.top} - c.y) * sStep + c.c; };
+  auto joins = [](const ColumnPieces::Column& a, const ColumnPieces::Column& b) {  // b continues a's run
+    return b.x == a.x + 1 && b.c == a.c + 1 && int64_t{b.top} - b.y == int64_t{a.top} - a.y;
+  };
+  std::vector<const ColumnPieces::Column*> active;  // in stretch order
+  std::vector<int64_t> at;
+  std::vector<Stretch> stretches;
+  std::vector<Batch> batches;
+  std::vector<int32_t> columns;
+  std::vector<Merge<P>> merges, found;
+  std::vector<int32_t> foundCount;
+  active.reserve(count);
+  at.reserve(count);
+  const P* const s0 = src.row<P>(0);
+  const P key = static_cast<P>(src.colorKey());
+  for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+    const int32_t lo = bounds[b], hi = bounds[b + 1];
+    if (hi - lo < kPlanRows) {
+      // Too few rows to be worth the stretches: each row in the pieces'
+      // order.
+      for (int32_t Y = lo; Y < hi; ++Y) {
+        P* const row = dst.row<P>(Y);
+        const int64_t base = int64_t{Y} * sStep;
+        for (const ColumnPieces::Column& c : cols) {
+          if (Y < c.y || Y >= c.y + c.rows) continue;
+          const P v = s0[base + offset(c)];
+          if (!keyed || v != key) row[c.x] = v;
+        }
+      }
+      continue;
+    }
+    active.clear();
+    for (const ColumnPieces::Column& c : cols)
+      if (c.y <= lo && c.y + c.rows >= hi) active.push_back(&c);
+    if (active.empty()) continue;
+    at.clear();
+    stretches.clear();
+    for (size_t k = 0; k < active.size();) {
+      size_t end = k + 1;
+      while (end < active.size() && joins(*active[end - 1], *active[end])) ++end;
+      const bool run = end - k >= static_cast<size_t>(kMinRun);
+      const int32_t x = active[k]->x;
+      Stretch* last = stretches.empty() ? nullptr : &stretches.back();
+      if (run || !last || last->run || x != last->x + last->n) {
+        stretches.push_back(Stretch{x, 0, static_cast<int32_t>(k), static_cast<int32_t>(at.size()), 0, 0, run});
+        last = &stretches.back();
+      }
+      last->n += static_cast<int32_t>(end - k);
+      for (; k < end; ++k)
+        if (!run || at.size() == static_cast<size_t>(last->at)) at.push_back(offset(*active[k]));
+    }
+    // The merges: lane j of a group whose pieces read consecutive source
+    // columns takes its pixel from the row it reads at that row's offset for
+    // the group's first column, plus j.
+    batches.clear();
+    columns.clear();
+    merges.clear();
+    for (Stretch& st : stretches) {
+      if (st.run || st.n < L) continue;
+      const ColumnPieces::Column* const* p = active.data() + st.piece;
+      bool consecutive = true;
+      for (int32_t i = 0; i + L <= st.n && consecutive; i += L)
+        for (int32_t j = 1; j < L && consecutive; ++j) consecutive = p[i + j]->c == p[i]->c + j;
+      if (!consecutive) continue;
+      found.clear();
+      foundCount.clear();
+      for (int32_t i = 0; i + L <= st.n; i += L) {
+        const size_t group = found.size();
+        for (int32_t j = 0; j < L; ++j) {
+          const int64_t o = at[static_cast<size_t>(st.at + i + j)] - j;
+          size_t m = group;
+          while (m < found.size() && found[m].offset != o) ++m;
+          if (m == found.size()) found.push_back(Merge<P>{o, V{}});
+          found[m].mask[j] = static_cast<P>(~P{0});
+        }
+        foundCount.push_back(static_cast<int32_t>(found.size() - group));
+      }
+      st.batch = static_cast<int32_t>(batches.size());
+      for (int32_t c = 1; c <= L; ++c) {
+        Batch batch{c, static_cast<int32_t>(columns.size()), 0, static_cast<int32_t>(merges.size())};
+        size_t m = 0;
+        for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(foundCount[g]), ++g) {
+          if (foundCount[g] != c) continue;
+          columns.push_back(static_cast<int32_t>(g) * L);
+          merges.insert(merges.end(), found.begin() + static_cast<std::ptrdiff_t>(m),
+                        found.begin() + static_cast<std::ptrdiff_t>(m) + c);
+          ++batch.groups;
+        }
+        if (batch.groups > 0) batches.push_back(batch);
+      }
+      st.batches = static_cast<int32_t>(batches.size()) - st.batch;
+    }
+    // The source rows the band reads lie lead rows below its target rows at
+    // the most; each is asked for a few rows before the first read of it,
+    // since the reads of one target row come from many source rows and
+    // leave the hardware little to follow.
+    int64_t lead = INT64_MIN;
+    int32_t cLo = INT32_MAX, cHi = INT32_MIN;
+    for (const ColumnPieces::Column* c : active) {
+      lead = std::max(lead, int64_t{c->top} - c->y);
+      cLo = std::min(cLo, c->c);
+      cHi = std::max(cHi, c->c);
+    }
+    constexpr int32_t kLinePixels = 64 / sizeof(P);
+    for (int32_t Y = lo; Y < hi; ++Y) {
+      P* const row = dst.row<P>(Y);
+      const int64_t base = int64_t{Y} * sStep;
+      if (const int64_t ahead = Y + lead + kPrefetchRows; ahead < src.height()) {
+        const P* const r = src.row<P>(static_cast<int>(ahead));
+        for (int32_t c = cLo; c <= cHi; c += kLinePixels) __builtin_prefetch(r + c);
+      }
+      for (const Stretch& st : stretches) {
+        P* const d = row + st.x;
+        if (st.run) {
+          CopyRun(d, s0 + (base + at[static_cast<size_t>(st.at)]), st.n, keyed, key);
+        } else if (st.batches == 0) {
+          GatherRun(d, s0, base, at.data() + st.at, st.n, keyed, key);
+        } else {
+          for (const Batch *t = batches.data() + st.batch, *e = t + st.batches; t != e; ++t)
+            kMerge[static_cast<size_t>(t->merges - 1)](d, s0, base, columns.data() + t->first, merges.data() + t->mergeAt,
+                                                       t->groups, keyed, key);
+          const int32_t tail = st.n / L * L;
+          if (tail < st.n) GatherRun(d + tail, s0, base, at.data() + st.at + tail, st.n - tail, keyed, key);
+        }
+      }
+    }
   }
 }
 
 }  // namespace
 
+// Every piece reads the source and writes the target, which are different
+// surfaces, so the only order that matters is that of the writes to each
+// target pixel; drawing the pieces row by row, each row in the pieces'
+// order, keeps it, and walks both surfaces along their rows.
 void ColumnPieces::Flush() {
   if (columns_.empty()) return;
   platform::Surface* dst = g_screen.backBuffer;
   const platform::Surface* src = SlotSurface(slot_);
   if (dst && src) {
-    for (const Column& c : columns_) {
-      if (dst->bytesPerPixel() == 4) DrawColumn<uint32_t>(*dst, *src, c, keyed_);
-      else DrawColumn<uint16_t>(*dst, *src, c, keyed_);
-    }
+    const bool keyed = keyed_ && src->hasColorKey();
+    if (dst->bytesPerPixel() == 4) DrawColumns<uint32_t>(*dst, *src, columns_, keyed);
+    else DrawColumns<uint16_t>(*dst, *src, columns_, keyed);
   }
   columns_.clear();
 }

@@ -54,11 +54,11 @@ inline void ScreenLineWrapped(int64_t L, int64_t o) {
 }
 
 // One-pixel-wide column pieces of one slot, each clipped exactly as its own
-// blit would be (a piece its blit would refuse draws nothing) and drawn in
-// the order they came, so the picture is the one those blits would give; a
-// column is drawn by one strided loop instead of a blit's call per row.
-// When the slot is the drawing target itself, the pieces are blitted one by
-// one as they come.
+// blit would be (a piece its blit would refuse draws nothing), so the
+// picture is the one those blits in the order the pieces came would give.
+// Instead of a blit per piece, which walks down a column of both surfaces,
+// they are drawn together row by row (see Flush).  When the slot is the
+// drawing target itself, the pieces are blitted one by one as they come.
 class ColumnPieces {
  public:
   ColumnPieces(int32_t slot, bool keyed);
@@ -79,6 +79,10 @@ class ColumnPieces {
   bool keyed_, direct_;
   std::vector<Column> columns_;
 };
+
+// Test seam: while set, column pieces are blitted one by one as they come,
+// the picture that drawing them together must match.
+extern bool ColumnPiecesOneByOneTestSeam;
 
 // Screen column X of the work surface, rotated down by o pixels.
 inline void ScreenColumnWrapped(ColumnPieces& out, int64_t X, int64_t o) {
