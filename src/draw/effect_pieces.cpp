@@ -122,8 +122,6 @@ struct Batch {
 constexpr int32_t kMinRun = 8;
 // Bands lower than this are drawn piece by piece on each row.
 constexpr int32_t kPlanRows = 16;
-// How far ahead of its first read a source row is fetched.
-constexpr int64_t kPrefetchRows = 12;
 
 template <typename P, int32_t C>
 void MergeBatch(P* d, const P* s0, int64_t base, const int32_t* column, const Merge<P>* m, int32_t groups, bool keyed,
@@ -160,14 +158,16 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   static constexpr auto kMerge = MergeTable<P>(std::make_index_sequence<L>{});
   const int64_t sStep = src.pitch() / static_cast<int64_t>(sizeof(P));
   const size_t count = cols.size();
-  std::vector<int32_t> bounds;
-  bounds.reserve(2 * count);
+  // Every piece lies on the target, so its rows are marked on a list of
+  // the target's row edges.
+  std::vector<uint8_t> edge(static_cast<size_t>(dst.height()) + 1, 0);
   for (const ColumnPieces::Column& c : cols) {
-    bounds.push_back(c.y);
-    bounds.push_back(c.y + c.rows);
+    edge[static_cast<size_t>(c.y)] = 1;
+    edge[static_cast<size_t>(c.y + c.rows)] = 1;
   }
-  std::sort(bounds.begin(), bounds.end());
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  std::vector<int32_t> bounds;
+  for (size_t y = 0; y < edge.size(); ++y)
+    if (edge[y]) bounds.push_back(static_cast<int32_t>(y));
 
   // Source index of a piece's pixel on target row Y: Y x sStep + its offset.
   auto offset = [&](const ColumnPieces::Column& c) { return (int64_t{c.top} - c.y) * sStep + c.c; };
@@ -262,25 +262,9 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       }
       st.batches = static_cast<int32_t>(batches.size()) - st.batch;
     }
-    // The source rows the band reads lie lead rows below its target rows at
-    // the most; each is asked for a few rows before the first read of it,
-    // since the reads of one target row come from many source rows and
-    // leave the hardware little to follow.
-    int64_t lead = INT64_MIN;
-    int32_t cLo = INT32_MAX, cHi = INT32_MIN;
-    for (const ColumnPieces::Column* c : active) {
-      lead = std::max(lead, int64_t{c->top} - c->y);
-      cLo = std::min(cLo, c->c);
-      cHi = std::max(cHi, c->c);
-    }
-    constexpr int32_t kLinePixels = 64 / sizeof(P);
     for (int32_t Y = lo; Y < hi; ++Y) {
       P* const row = dst.row<P>(Y);
       const int64_t base = int64_t{Y} * sStep;
-      if (const int64_t ahead = Y + lead + kPrefetchRows; ahead < src.height()) {
-        const P* const r = src.row<P>(static_cast<int>(ahead));
-        for (int32_t c = cLo; c <= cHi; c += kLinePixels) __builtin_prefetch(r + c);
-      }
       for (const Stretch& st : stretches) {
         P* const d = row + st.x;
         if (st.run) {
