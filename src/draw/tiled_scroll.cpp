@@ -4,6 +4,7 @@
 // surface and then wave, shake or blend them onto the screen.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/frame_clock.h"
 #include "core/int_math.h"
@@ -158,6 +159,15 @@ void DrawTiledScrollObject(int32_t obj) {
 
 namespace {
 
+// ClearScreenBlack on the work surface: the screen area (on the surface)
+// set to 0, a row at a time with memset.
+void ClearScreenAreaBlack(platform::Surface& work) {
+  const int32_t w = std::min(g_screen.surfaceWidth, work.width()), h = std::min(g_screen.surfaceHeight, work.height());
+  if (w <= 0 || h <= 0) return;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(work.bytesPerPixel());
+  for (int32_t y = 0; y < h; ++y) std::memset(work.row<uint8_t>(y), 0, bytes);
+}
+
 // The first steps of the full-screen backgrounds: the tiles composed opaque
 // on a black work surface over the screen area.  False when nothing is to be
 // drawn: a target size above the game size, or no work surface.
@@ -169,7 +179,7 @@ bool ComposeTiles(const ObjectFrame& f) {
   if (!work) return false;
   platform::Surface* const target = g_screen.backBuffer;
   g_screen.backBuffer = work;
-  ClearScreenBlack();
+  ClearScreenAreaBlack(*work);
   DrawTiledScrollOpaque(static_cast<float>(r.dTilXSp()), static_cast<float>(r.dTilYSp()), r.dXdwpos(), r.dYdwpos(),
                         SceneImageSlot(f.image, false), f.src, r);
   g_screen.backBuffer = target;
