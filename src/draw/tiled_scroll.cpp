@@ -83,6 +83,25 @@ void TilesFromBlock(int64_t top, const TileGrid& g, bool keyed) {
     for (int64_t c = 0; c < g.cols; ++c) Piece(WorkSurface, g.sx + c * g.tw, g.sy + k * g.th, 0, top, g.tw, top + g.th, keyed);
 }
 
+// The opaque form of TilesFromBlock on the work surface as the target.
+// Every tile row of the grid is the same, so the tiles are drawn only down
+// to one block height below the first row they reach; every row below that
+// is then a copy of the row one block height above it, over the columns
+// the tiles cover.
+void OpaqueTilesFromBlock(int64_t top, const TileGrid& g, platform::Surface& work) {
+  const platform::Rect clip = ClipRect;
+  const int64_t y0 = std::max<int64_t>(clip.top, g.sy), y1 = std::min<int64_t>(clip.bottom, g.sy + g.rows * g.th);
+  const int64_t x0 = std::max<int64_t>(clip.left, g.sx), x1 = std::min<int64_t>(clip.right, g.sx + g.cols * g.tw);
+  ClipRect.bottom = Sat32(std::min<int64_t>(clip.bottom, y0 + g.th));
+  TilesFromBlock(top, g, false);
+  ClipRect = clip;
+  if (x1 <= x0) return;
+  const size_t bpp = static_cast<size_t>(work.bytesPerPixel());
+  const size_t at = static_cast<size_t>(x0) * bpp, bytes = static_cast<size_t>(x1 - x0) * bpp;
+  for (int64_t y = y0 + g.th; y < y1; ++y)
+    std::memcpy(work.row<uint8_t>(static_cast<int>(y)) + at, work.row<uint8_t>(static_cast<int>(y - g.th)) + at, bytes);
+}
+
 float Strength(const ObjectRecord& r) { return static_cast<float>(r.dBlend() * 0.01); }
 
 }  // namespace
@@ -141,7 +160,7 @@ void DrawTiledScrollOpaque(float vx, float vy, float px, float py, int32_t slot,
     const int64_t band = work->height() - kBandRows;
     BuildBlock(slot, src, g, 0, band, *work);
     ClipRect.bottom = static_cast<int32_t>(band);
-    TilesFromBlock(band, g, false);
+    OpaqueTilesFromBlock(band, g, *SlotSurface(WorkSurface));
   } else {
     TilesDirect(slot, src, g, false);
   }
