@@ -194,9 +194,12 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
         P* const row = dst.row<P>(Y);
         const int64_t base = int64_t{Y} * sStep;
         for (const ColumnPieces::Column& c : cols) {
-          if (Y < c.y || Y >= c.y + c.rows) continue;
-          const P v = s0[base + offset(c)];
-          if (!keyed || v != key) row[c.x] = v;
+          // Without a branch per piece: a piece off the row reads the
+          // source's first pixel and writes its target pixel back.
+          const bool on = static_cast<uint32_t>(Y - c.y) < static_cast<uint32_t>(c.rows);
+          const P v = s0[on ? base + offset(c) : 0];
+          const P old = row[c.x];
+          row[c.x] = on && (!keyed || v != key) ? v : old;
         }
       }
       continue;
