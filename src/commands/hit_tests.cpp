@@ -60,11 +60,26 @@ void BeginHits(ObjectRecord& self) {
   self.set_cRetVal(0);
   self.set_cHitEvt(0);
 }
-// One hit h of the running object obj.
-void CountHit(ObjectRecord& self, int32_t obj, ObjectRecord& h, int32_t hi) {
+// One more hit, the record hi, counted on the running object.
+void CountOn(ObjectRecord& self, int32_t hi) {
   self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
   self.set_cHitEvt(hi);
+}
+// One hit h of the running object obj.
+void CountHit(ObjectRecord& self, int32_t obj, ObjectRecord& h, int32_t hi) {
+  CountOn(self, hi);
   h.set_cHitEvt(obj);
+}
+
+// The walk of the range tests that look at every candidate in full:
+// visit(h, i) for each running plain record i of the span other than obj.
+template <class Visit>
+void ForEachCandidate(int32_t obj, const Span& span, Visit visit) {
+  ChargeWalk(span);
+  for (int32_t i = span.first; i <= span.last; ++i) {
+    ObjectRecord& h = Rec(i);
+    if (i != obj && IsCandidate(h)) visit(h, i);
+  }
 }
 
 // ---- Boxes --------------------------------------------------------------
@@ -225,14 +240,52 @@ void ContactTest(int32_t obj, Span span, CircleOf circleOf) {
   if (!sp) return;
   ObjectRecord& self = *sp;
   BeginHits(self);
-  ChargeWalk(span);
   const Circle mine = circleOf(self);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h) || !InContact(mine, circleOf(h))) continue;
+  ForEachCandidate(obj, span, [&](ObjectRecord& h, int32_t i) {
+    if (!InContact(mine, circleOf(h))) return;
     h.set_cHitDir(AngleBetween(self, h));
     CountHit(self, obj, h, i);
-  }
+  });
+}
+
+// The radii of a and b summed.
+double RadiiSum(const ObjectRecord& a, const ObjectRecord& b) {
+  return static_cast<double>(static_cast<int64_t>(a.cHitRan()) + b.cHitRan());
+}
+
+// The shared walk of the bounces, off each candidate circle obj touches
+// or, with inside set, within each one whose rim it reaches from within.
+// obj is moved until the circles just touch: out along the normal, the
+// angle from obj to h going to h's cHitDir; or toward h's centre, the
+// normal going to cHitDir.  Either way its speed is scaled by the factor
+// opnd(a4, a3) and its motion angle mirrored about the normal; the
+// velocity stays.
+void BounceTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool inside) {
+  ObjectRecord* sp = RecordAt(obj);
+  if (!sp) return;
+  ObjectRecord& self = *sp;
+  BeginHits(self);
+  const AngleUnits& u = g_options.angle;
+  const float factor = static_cast<float>(OpValue(self, a4, a3));
+  ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
+    const double d2 = SquaredDistance(CircleOf(self), CircleOf(h));
+    const double rr = RadiiSum(self, h);
+    const double slack = static_cast<double>(static_cast<int64_t>(h.cHitRan()) - self.cHitRan());
+    if (inside ? !(d2 > slack * slack) : !(rr * rr > d2)) return;
+    const int32_t a = AngleBetween(self, h);
+    const int32_t normal = (a + u.halfTurn) & u.mask;
+    h.set_cHitDir(inside ? normal : a);
+    const float dist = static_cast<float>(std::sqrt(d2) * 100);
+    if (inside) {
+      const float own = static_cast<float>(self.cHitRan() * 100.0), rim = static_cast<float>(h.cHitRan() * 100.0);
+      MoveNextAlongAngle(self, a, TruncToInt(own - (rim - dist)));
+    } else {
+      MoveNextAlongAngle(self, normal, TruncToInt(static_cast<float>(rr * 100) - dist));
+    }
+    self.set_cMSpeed(self.cMSpeed() * factor);
+    self.set_cMAngle(WrapSub(WrapAdd(normal, a), self.cMAngle()) & u.mask);
+    CountHit(self, obj, h, i);
+  });
 }
 
 // ---- Push-outs ----------------------------------------------------------
@@ -321,16 +374,14 @@ void PushOut(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool m
   BeginHits(self);
   const float margin = g_engine.hitMargin;
   const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
   const Box mine = NextBox(self);
   int32_t hits = 0, lastHit = 0;
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h) || !Overlap(mine, Grown(NextBox(h), margin))) continue;
+  ForEachCandidate(obj, span, [&](ObjectRecord& h, int32_t i) {
+    if (!Overlap(mine, Grown(NextBox(h), margin))) return;
     h.set_cHitEvt(hits == 0 ? 0 : lastHit);
     lastHit = i;
     ++hits;
-  }
+  });
 
   int32_t handled = 0, bits = 0;
   int32_t at = lastHit;
@@ -430,10 +481,7 @@ void CmdHitTestGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
       h.set_cHitDir(SideBits(member, h));
       hit = true;
     }
-    if (hit) {
-      self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-      self.set_cHitEvt(i);
-    }
+    if (hit) CountOn(self, i);
   }
 }
 
@@ -477,10 +525,7 @@ void CmdContactGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
       h.set_cHitEvt(obj);
       hit = true;
     }
-    if (hit) {
-      self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-      self.set_cHitEvt(i);
-    }
+    if (hit) CountOn(self, i);
   }
 }
 
@@ -488,64 +533,14 @@ void CmdContactGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 // until the circles touch, its motion angle mirrored about the normal and
 // its speed scaled by the factor opnd(a4, a3).  The velocity stays.
 void CmdBounceOffObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const AngleUnits& u = g_options.angle;
-  const float factor = static_cast<float>(OpValue(self, a4, a3));
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
-    const Circle mine = CircleOf(self), other = CircleOf(h);
-    const double d2 = SquaredDistance(mine, other);
-    const double rr = static_cast<double>(static_cast<int64_t>(self.cHitRan()) + h.cHitRan());
-    if (!(rr * rr > d2)) continue;
-    const int32_t a = AngleBetween(self, h);
-    const int32_t normal = (a + u.halfTurn) & u.mask;
-    h.set_cHitDir(a);
-    h.set_cHitEvt(obj);
-    const float reach = static_cast<float>(rr * 100), dist = static_cast<float>(std::sqrt(d2) * 100);
-    MoveNextAlongAngle(self, normal, TruncToInt(reach - dist));
-    self.set_cMSpeed(self.cMSpeed() * factor);
-    self.set_cMAngle(WrapAdd(WrapSub(normal, self.cMAngle()), a) & u.mask);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+  BounceTest(obj, a1, a2, a3, a4, false);
 }
 
 // 117: obj bounces inside each circle whose rim it reaches from within:
 // moved toward the centre until it touches the rim, the motion angle
 // mirrored, the speed scaled by the factor.
 void CmdBounceInsideObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const AngleUnits& u = g_options.angle;
-  const float factor = static_cast<float>(OpValue(self, a4, a3));
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
-    const double d2 = SquaredDistance(CircleOf(self), CircleOf(h));
-    const double slack = static_cast<double>(static_cast<int64_t>(h.cHitRan()) - self.cHitRan());
-    if (!(d2 > slack * slack)) continue;
-    const int32_t a = AngleBetween(self, h);
-    const int32_t normal = (a + u.halfTurn) & u.mask;
-    h.set_cHitEvt(obj);
-    h.set_cHitDir(normal);
-    const float own = static_cast<float>(self.cHitRan() * 100.0);
-    const float rim = static_cast<float>(h.cHitRan() * 100.0), dist = static_cast<float>(std::sqrt(d2) * 100);
-    MoveNextAlongAngle(self, a, TruncToInt(own - (rim - dist)));
-    self.set_cMSpeed(self.cMSpeed() * factor);
-    self.set_cMAngle(WrapSub(WrapAdd(normal, a), self.cMAngle()) & u.mask);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+  BounceTest(obj, a1, a2, a3, a4, true);
 }
 
 // 259: an elastic collision with each ball obj touches, masses var(a3) and
@@ -558,28 +553,23 @@ void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
   ObjectRecord& self = *sp;
   BeginHits(self);
   const auto property = [](ObjectRecord& r, int32_t v) { return v != 0 ? Var(r, v) : 1.0f; };
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
+  ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
     const Circle ca = CircleOf(self), cb = CircleOf(h);
-    const double rr = static_cast<double>(static_cast<int64_t>(self.cHitRan()) + h.cHitRan());
-    if (!(rr * rr > SquaredDistance(ca, cb))) continue;
+    const double rr = RadiiSum(self, h);
+    if (!(rr * rr > SquaredDistance(ca, cb))) return;
     const float ma = property(self, a3), ea = property(self, a4);
     const float mb = property(h, a3), eb = property(h, a4);
-    if (ma + mb == 0.0f) continue;
+    if (ma + mb == 0.0f) return;
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
     Vec2f pa2, va2, pb2, vb2;
     if (!ElasticCollision2D(pa, {self.cXadd(), self.cYadd()}, pb, {h.cXadd(), h.cYadd()}, ma, mb, ea, eb, 1.0f,
                             pa2, va2, pb2, vb2))
-      continue;
+      return;
     const bool finite = std::isfinite(pa2.x) && std::isfinite(pa2.y) && std::isfinite(va2.x) &&
                         std::isfinite(va2.y) && std::isfinite(pb2.x) && std::isfinite(pb2.y) &&
                         std::isfinite(vb2.x) && std::isfinite(vb2.y);
-    if (!finite) continue;
-    h.set_cHitEvt(obj);
+    if (!finite) return;
     h.set_cHitDir(AngleInUnits(self.cXadd(), self.cYadd()));
     const auto settle = [](ObjectRecord& r, Vec2f p, Vec2f v) {
       r.set_cXadd(v.x);
@@ -590,9 +580,8 @@ void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
     };
     settle(self, pa2, va2);
     settle(h, pb2, vb2);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+    CountHit(self, obj, h, i);
+  });
 }
 
 // 223: set(a1, the signed distance of (var(a2), var(a3)) from the line
