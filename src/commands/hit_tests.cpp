@@ -11,6 +11,7 @@
 // object is never its own hit.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "commands/handlers.h"
@@ -197,6 +198,42 @@ const std::vector<int32_t>& GroupOf(int32_t obj) {
 }
 // A candidate of a group test is neither obj nor one of its children.
 bool InOwnGroup(int32_t i, const ObjectRecord& r, int32_t obj) { return i == obj || ChildOf(i, r, obj); }
+
+// The shared walk of the group tests: obj and its children, the group,
+// against each candidate of the range outside it.  makeScreen(group) is
+// called once; the screen it gives turns a candidate h into the shape the
+// members are tested against, or into nothing when h is passed over whole.
+// hitBy(member, h, shape) says whether the member touches h and, when it
+// does, gives h its cHitDir, so the last member to touch h gives it.  A
+// candidate counts once however many members touch it.  Each record of the
+// range costs a test for each member, and extraTests more.
+template <class MakeScreen, class HitBy>
+void GroupTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int64_t extraTests,
+               MakeScreen makeScreen, HitBy hitBy) {
+  ObjectRecord* sp = RecordAt(obj);
+  if (!sp) return;
+  ObjectRecord& self = *sp;
+  BeginHits(self);
+  const Span span = RangeOperands(self, a1, a2, a3, a4);
+  const std::vector<int32_t>& group = GroupOf(obj);
+  ChargeWork(g_objects.count() / 4);
+  ChargeWalk(span, extraTests + static_cast<int64_t>(group.size()));
+  const auto screen = makeScreen(group);
+  for (int32_t i = span.first; i <= span.last; ++i) {
+    ObjectRecord& h = Rec(i);
+    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
+    const auto shape = screen(h);
+    if (!shape) continue;
+    bool hit = false;
+    for (int32_t j : group) {
+      ObjectRecord& member = Rec(j);
+      if (!hitBy(member, h, *shape)) continue;
+      h.set_cHitEvt(obj);
+      hit = true;
+    }
+    if (hit) CountOn(self, i);
+  }
+}
 
 // ---- Circles ------------------------------------------------------------
 
@@ -454,35 +491,24 @@ void CmdHitTestZoomedZ(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t)
 // member; it counts once however many members it touches, and its cHitDir
 // holds the side bits of the last member that hit it.
 void CmdHitTestGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const Span span = RangeOperands(self, a1, a2, a3, a4);
   const float margin = g_engine.hitMargin;
-  const std::vector<int32_t>& group = GroupOf(obj);
-  ChargeWork(g_objects.count() / 4);
-  ChargeWalk(span, 1 + static_cast<int64_t>(group.size()));
-  Box all{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
-  for (int32_t j : group) {
-    const Box b = NextBox(Rec(j));
-    all = {std::min(all.l, b.l), std::min(all.t, b.t), std::max(all.r, b.r), std::max(all.b, b.b)};
-  }
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
-    const Box hb = Grown(NextBox(h), margin);
-    if (!Overlap(all, hb)) continue;
-    bool hit = false;
+  const auto boundsScreen = [margin](const std::vector<int32_t>& group) {
+    Box all{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
     for (int32_t j : group) {
-      ObjectRecord& member = Rec(j);
-      if (!Overlap(NextBox(member), hb)) continue;
-      h.set_cHitEvt(obj);
-      h.set_cHitDir(SideBits(member, h));
-      hit = true;
+      const Box b = NextBox(Rec(j));
+      all = {std::min(all.l, b.l), std::min(all.t, b.t), std::max(all.r, b.r), std::max(all.b, b.b)};
     }
-    if (hit) CountOn(self, i);
-  }
+    return [margin, all](const ObjectRecord& h) -> std::optional<Box> {
+      const Box hb = Grown(NextBox(h), margin);
+      if (!Overlap(all, hb)) return std::nullopt;
+      return hb;
+    };
+  };
+  GroupTest(obj, a1, a2, a3, a4, 1, boundsScreen, [](const ObjectRecord& member, ObjectRecord& h, const Box& hb) {
+    if (!Overlap(NextBox(member), hb)) return false;
+    h.set_cHitDir(SideBits(member, h));
+    return true;
+  });
 }
 
 // 91 and 93: push-outs of obj, or of the objects it hits.
@@ -505,28 +531,14 @@ void CmdContactZoomed(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 // candidate counts once, its cHitDir the angle from the last member that
 // touched it.
 void CmdContactGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const Span span = RangeOperands(self, a1, a2, a3, a4);
-  const std::vector<int32_t>& group = GroupOf(obj);
-  ChargeWork(g_objects.count() / 4);
-  ChargeWalk(span, static_cast<int64_t>(group.size()));
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
-    const Circle hc = CircleOf(h);
-    bool hit = false;
-    for (int32_t j : group) {
-      ObjectRecord& member = Rec(j);
-      if (!InContact(CircleOf(member), hc)) continue;
-      h.set_cHitDir(AngleBetween(member, h));
-      h.set_cHitEvt(obj);
-      hit = true;
-    }
-    if (hit) CountOn(self, i);
-  }
+  const auto everyCandidate = [](const std::vector<int32_t>&) {
+    return [](const ObjectRecord& h) { return std::optional<Circle>(CircleOf(h)); };
+  };
+  GroupTest(obj, a1, a2, a3, a4, 0, everyCandidate, [](const ObjectRecord& member, ObjectRecord& h, const Circle& hc) {
+    if (!InContact(CircleOf(member), hc)) return false;
+    h.set_cHitDir(AngleBetween(member, h));
+    return true;
+  });
 }
 
 // 75: obj bounces off each circle it touches: pushed out along the normal
