@@ -24,6 +24,15 @@ RasterState Plain(const Surface& target, int32_t filter = kFilterPoint) {
   return s;
 }
 
+// Plain, blending by the source alpha.
+RasterState AlphaBlended(const Surface& target) {
+  RasterState s = Plain(target);
+  s.blendEnable = true;
+  s.srcBlend = kBlendSrcAlpha;
+  s.destBlend = kBlendInvSrcAlpha;
+  return s;
+}
+
 // A quad in vertex order bottom-left, top-left, bottom-right, top-right.
 struct Corners {
   float x[4], y[4];  // BL, TL, BR, TR
@@ -242,10 +251,7 @@ TEST(Rasteriser, ModulateAndTextureAlpha) {
   tex.setPixel(1, 0, 0xFF808080);
   Surface target(6, 3, PixelFormat::XRGB8888);
   target.fillAll(0x112233);
-  RasterState st = Plain(target);
-  st.blendEnable = true;
-  st.srcBlend = kBlendSrcAlpha;
-  st.destBlend = kBlendInvSrcAlpha;
+  const RasterState st = AlphaBlended(target);
   Vertex q[4];
   Rectangle(q, 0, 0, 2, 1);
   Uv(q, 0, 0, 1, 1);
@@ -403,10 +409,7 @@ TEST(Rasteriser, SixteenBitTargetsAndTextures) {
   for (PixelFormat f : {PixelFormat::RGB565, PixelFormat::RGB555, PixelFormat::XRGB8888})
     for (const Surface* tex : {&tex32, &tex1555}) {
       Surface target(6, 6, f);
-      RasterState st = Plain(target);
-      st.blendEnable = true;
-      st.srcBlend = kBlendSrcAlpha;
-      st.destBlend = kBlendInvSrcAlpha;
+      const RasterState st = AlphaBlended(target);
       Vertex q[4];
       Rectangle(q, 1, 1, 5, 5);
       Uv(q, 0, 0, 1, 1);
