@@ -57,9 +57,15 @@ void ChargeWalk(const Span& s, int64_t perRecord = 1) {
 
 bool IsCandidate(const ObjectRecord& r) { return r.state() == kStateRunning && r.kind() == kKindPlain; }
 
-void BeginHits(ObjectRecord& self) {
-  self.set_cRetVal(0);
-  self.set_cHitEvt(0);
+// The running object obj with cRetVal and cHitEvt at 0; nullptr, and
+// nothing changed, for a record outside the table.
+ObjectRecord* StartHits(int32_t obj) {
+  ObjectRecord* r = RecordAt(obj);
+  if (r) {
+    r->set_cRetVal(0);
+    r->set_cHitEvt(0);
+  }
+  return r;
 }
 // One more hit, the record hi, counted on the running object.
 void CountOn(ObjectRecord& self, int32_t hi) {
@@ -157,10 +163,9 @@ bool GrownNextBoxOverlaps(const Box& a, const ObjectRecord& h, float m) {
 // outcome is the same, and the walk reads less of each record.
 template <class BoxOf, class Overlaps, class Accept>
 void BoxTest(int32_t obj, Span span, bool sideBits, BoxOf boxOf, Overlaps overlaps, Accept accept) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   ChargeWalk(span);
   const Box mine = boxOf(self);
   for (int32_t i = span.first; i <= span.last; ++i) {
@@ -199,21 +204,18 @@ const std::vector<int32_t>& GroupOf(int32_t obj) {
 // A candidate of a group test is neither obj nor one of its children.
 bool InOwnGroup(int32_t i, const ObjectRecord& r, int32_t obj) { return i == obj || ChildOf(i, r, obj); }
 
-// The shared walk of the group tests: obj and its children, the group,
-// against each candidate of the range outside it.  makeScreen(group) is
-// called once; the screen it gives turns a candidate h into the shape the
-// members are tested against, or into nothing when h is passed over whole.
-// hitBy(member, h, shape) says whether the member touches h and, when it
-// does, gives h its cHitDir, so the last member to touch h gives it.  A
-// candidate counts once however many members touch it.  Each record of the
-// range costs a test for each member, and extraTests more.
+// The shared walk of the group tests: obj and its children (the group)
+// against each candidate of the range outside it.  The screen, made once
+// from the group, gives the shape a candidate is tested with, or nothing to
+// pass it over.  hitBy(member, h, shape) tells whether a member touches h
+// and then sets h's cHitDir (the last such member's stands); h counts once.
+// A record of the range costs one test per member and extraTests more.
 template <class MakeScreen, class HitBy>
 void GroupTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int64_t extraTests,
                MakeScreen makeScreen, HitBy hitBy) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const Span span = RangeOperands(self, a1, a2, a3, a4);
   const std::vector<int32_t>& group = GroupOf(obj);
   ChargeWork(g_objects.count() / 4);
@@ -273,10 +275,9 @@ int32_t AngleBetween(const ObjectRecord& from, const ObjectRecord& to) {
 // angle from obj's centre to its own in cHitDir.
 template <class CircleOf>
 void ContactTest(int32_t obj, Span span, CircleOf circleOf) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const Circle mine = circleOf(self);
   ForEachCandidate(obj, span, [&](ObjectRecord& h, int32_t i) {
     if (!InContact(mine, circleOf(h))) return;
@@ -298,10 +299,9 @@ double RadiiSum(const ObjectRecord& a, const ObjectRecord& b) {
 // opnd(a4, a3) and its motion angle mirrored about the normal; the
 // velocity stays.
 void BounceTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool inside) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const AngleUnits& u = g_options.angle;
   const float factor = static_cast<float>(OpValue(self, a4, a3));
   ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
@@ -405,10 +405,9 @@ void PushOtherOut(const ObjectRecord& o, ObjectRecord& h, Push p) {
 // the first.  a3 receives the side bits (of the single hit, or of all hits
 // OR-ed); a4 masks the sides that may push.
 void PushOut(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool moveSelf) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const float margin = g_engine.hitMargin;
   const Span span = Clamp(a1, a2);
   const Box mine = NextBox(self);
@@ -560,10 +559,9 @@ void CmdBounceInsideObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
 // with coincident centres or masses that sum to 0 has no collision to
 // compute and is passed over.
 void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const auto property = [](ObjectRecord& r, int32_t v) { return v != 0 ? Var(r, v) : 1.0f; };
   ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
     const Circle ca = CircleOf(self), cb = CircleOf(h);
