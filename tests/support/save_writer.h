@@ -41,7 +41,7 @@ struct SavedMap {
 void AppendMapBlock(std::vector<uint8_t>& out, const std::vector<SavedMap>& maps, bool withAttributes);
 
 // A live map list served to the save code through its map hooks: FakeMaps()
-// holds the maps, InstallFakeMaps() points g_saveMapHooks at them.
+// holds the maps, InstallFakeMaps() points g_saveMapSeams at them.
 struct FakeMap {
   int32_t header[8]{};
   std::vector<uint8_t> cells;
