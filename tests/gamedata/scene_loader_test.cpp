@@ -16,6 +16,7 @@
 #include "core/runtime_options.h"
 #include "core/system.h"
 #include "support/records.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -121,10 +122,9 @@ class SceneLoaderTest : public ::testing::Test {
     g_soundAvailable = true;
     g_nextSlot = 100;
     g_mapImage = 0;
-    g_fatal = false;
+    ResetProcessState();
     g_sceneTable.clear();
     g_sceneLoader = SceneLoaderState{};
-    g_engine = EngineState{};
     g_running.scene = 1;
     g_options.mode3D = 0;
     g_options.gameHeight = 480;

@@ -118,10 +118,9 @@ class FrameLoopTest : public ::testing::Test {
   void TearDown() override {
     g_shellSeams = savedShell_;
     g_sceneLoaderSeams = savedLoader_;
+    ResetProcessState();
     g_options = savedOptions_;
     g_sceneTable.clear();
-    g_objects.clear();
-    g_fatal = false;
   }
   // Start-up frames, then the loading frames of scene 1.
   void StartAndLoad() {

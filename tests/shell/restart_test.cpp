@@ -59,7 +59,7 @@ class RestartTest : public ::testing::Test {
   void TearDown() override {
     g_releaseSeams = ReleaseTestSeams{};
     ResetRestartState();
-    g_objects.clear();
+    ResetProcessState();
   }
   test::TempCwd dir_;
 };

@@ -88,7 +88,7 @@ class WindowProcTest : public ::testing::Test {
     g_releaseSeams = ReleaseTestSeams{};
     g_windowSeams = WindowTestSeams{};
     ResetRestartState();
-    g_objects.clear();
+    ResetProcessState();
     WindowEvent ev;
     while (platform::PollWindowEvent(ev) && ev.kind == WindowEventKind::Quit) {
     }
