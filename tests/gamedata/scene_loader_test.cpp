@@ -134,9 +134,9 @@ class SceneLoaderTest : public ::testing::Test {
     UnloadSceneData();
     g_sceneLoaderSeams = savedLoader_;
     g_sceneUnloadSeams = savedUnload_;
+    ResetProcessState();
     g_options = savedOptions_;
     g_sceneTable.clear();
-    g_fatal = false;
   }
 
   // Runs the loader until it finishes; the results of every call.

@@ -45,8 +45,8 @@ class SceneSound : public ::testing::Test {
     g_sceneTable.clear();
     elSound::EnableWithoutDeviceForTests(false);
     platform::SetExecutableDirectoryForTests("");
+    ResetProcessState();
     g_options = savedOptions_;
-    g_fatal = false;
   }
   int32_t Load(const std::vector<test::SceneEntry>& entries) {
     EXPECT_TRUE(test::WriteSceneFile(dir_.file("scene.scn"), entries));
