@@ -24,7 +24,6 @@ class DemoEffectsScene : public ::testing::Test {
         dir_.path(), {HV_DEMO_WRITER_PATH, dir_.path(), "--scene-frames", std::to_string(kSceneFrames)});
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
     BuildAllMathTables();
-    g_engine = EngineState{};
     ASSERT_TRUE(LoadEventDataFromBytes(test::ReadFileBytes(dir_.file("scene9.evt"))));
     for (int32_t i = 0; i < g_objects.count(); ++i) {
       const ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
