@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <utility>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace hv::elDraw::effects {
 
@@ -148,8 +147,8 @@ constexpr std::array<MergeFn<P>, sizeof...(I)> MergeTable(std::index_sequence<I.
 // The target rows are cut into bands at every row where a piece starts or
 // ends, so that within a band the same pieces cover every row.  For each
 // band the pieces that cover it are put together into stretches, which are
-// then drawn row by row.  A band is at least one row high, so making its
-// stretches costs no more than drawing one row of them.
+// then drawn row by row.  A band of fewer than kPlanRows rows, where making
+// the stretches would cost more than they save, is drawn piece by piece.
 template <typename P>
 void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std::vector<ColumnPieces::Column>& cols,
                  bool keyed) {
