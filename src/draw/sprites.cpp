@@ -124,18 +124,28 @@ inline uint32_t AddFieldsSaturated(uint32_t d, uint32_t s, const AddLayout& a) {
   return out;
 }
 
-// Rows that overlap (a surface drawn onto itself) keep the pixel-by-pixel
-// order.
+// A block of rows: the target and source of row j at t + j x tp and
+// s + j x sp, w pixels each.
 template <typename P>
-void AddRow(const AddLayout& a, const AddRule& rule, P* t, const P* s, int64_t w) {
-  int64_t i = 0;
-  const uintptr_t tb = reinterpret_cast<uintptr_t>(t), sb = reinterpret_cast<uintptr_t>(s);
-  const uintptr_t bytes = static_cast<uintptr_t>(w) * sizeof(P);
-  const bool overlap = tb < sb + bytes && sb < tb + bytes;
-  if (a.kind == AddLayout::kBytes && !overlap) {
+struct AddBlock {
+  P* t;
+  int64_t tp;
+  const P* s;
+  int64_t sp;
+  int64_t w, h;
+};
+
+template <typename P>
+void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
+  P* t = b.t;
+  const P* s = b.s;
 #if defined(__SSE2__)
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(a.keep)), zero = _mm_setzero_si128();
-    for (; i + 4 <= w; i += 4) {
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits)), zero = _mm_setzero_si128();
+#endif
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= b.w; i += 4) {
       const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
       const __m128i sum = _mm_and_si128(_mm_adds_epu8(dv, sv), keep);
@@ -144,23 +154,31 @@ void AddRow(const AddLayout& a, const AddRule& rule, P* t, const P* s, int64_t w
                        _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
     }
 #endif
-    for (; i < w; ++i)
-      if (s[i] != 0) t[i] = static_cast<P>(AddBytesSaturated(t[i], s[i], a.keep));
-    return;
+    for (; i < b.w; ++i)
+      if (s[i] != 0) t[i] = static_cast<P>(AddBytesSaturated(t[i], s[i], keepBits));
   }
-  if (a.kind == AddLayout::kFields && !overlap) {
+}
+
+template <typename P>
+void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
+  P* t = b.t;
+  const P* s = b.s;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i up0 = _mm_cvtsi32_si128(a.up[0]), up1 = _mm_cvtsi32_si128(a.up[1]), up2 = _mm_cvtsi32_si128(a.up[2]);
-    const __m128i top0 = _mm_set1_epi16(static_cast<short>(a.top[0]));
-    const __m128i top1 = _mm_set1_epi16(static_cast<short>(a.top[1]));
-    const __m128i top2 = _mm_set1_epi16(static_cast<short>(a.top[2]));
-    const auto field = [](__m128i dv, __m128i sv, __m128i up, __m128i top) {
-      const __m128i ds = _mm_and_si128(_mm_sll_epi16(dv, up), top);
-      const __m128i ss = _mm_and_si128(_mm_sll_epi16(sv, up), top);
-      return _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(ds, ss), top), up);
-    };
-    for (; i + 8 <= w; i += 8) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i up0 = _mm_cvtsi32_si128(a.up[0]), up1 = _mm_cvtsi32_si128(a.up[1]), up2 = _mm_cvtsi32_si128(a.up[2]);
+  const __m128i top0 = _mm_set1_epi16(static_cast<short>(a.top[0]));
+  const __m128i top1 = _mm_set1_epi16(static_cast<short>(a.top[1]));
+  const __m128i top2 = _mm_set1_epi16(static_cast<short>(a.top[2]));
+  const auto field = [](__m128i dv, __m128i sv, __m128i up, __m128i top) {
+    const __m128i ds = _mm_and_si128(_mm_sll_epi16(dv, up), top);
+    const __m128i ss = _mm_and_si128(_mm_sll_epi16(sv, up), top);
+    return _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(ds, ss), top), up);
+  };
+#endif
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= b.w; i += 8) {
       const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
       const __m128i sum =
@@ -170,12 +188,21 @@ void AddRow(const AddLayout& a, const AddRule& rule, P* t, const P* s, int64_t w
                        _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
     }
 #endif
-    for (; i < w; ++i)
+    for (; i < b.w; ++i)
       if (s[i] != 0) t[i] = static_cast<P>(AddFieldsSaturated(t[i], s[i], a));
-    return;
   }
-  for (; i < w; ++i)
-    if (s[i] != 0) t[i] = static_cast<P>(rule(t[i], s[i]));
+}
+
+// A surface drawn onto itself keeps the pixel-by-pixel order.
+template <typename P>
+void AddRows(const AddLayout& a, const AddRule& rule, const AddBlock<P>& b, bool sameSurface) {
+  if (!sameSurface && a.kind == AddLayout::kBytes) return AddBytesRows(b, a.keep);
+  if (!sameSurface && a.kind == AddLayout::kFields) return AddFieldsRows(b, a);
+  P* t = b.t;
+  const P* s = b.s;
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp)
+    for (int64_t i = 0; i < b.w; ++i)
+      if (s[i] != 0) t[i] = static_cast<P>(rule(t[i], s[i]));
 }
 // Additive x strength: min(d + trunc(strength x s), max), below 0 giving 0.
 // The products are worked out once per call for every channel value; those
@@ -240,18 +267,21 @@ struct AddRowsRule {
   explicit AddRowsRule(const PixelFormatInfo& pf) : rule{pf}, layout(AddLayoutOf<P>(pf)) {}
 };
 
-// One row of an unrotated operation: every non-zero source pixel meets its
+// The rows of an unrotated operation: every non-zero source pixel meets its
 // target pixel through the rule.
 template <typename P, typename Rule>
-void BlendRow(const Rule& rule, P* tp, const P* sp, int64_t w) {
-  for (int64_t i = 0; i < w; ++i) {
-    const P v = sp[i];
-    if (v != 0) tp[i] = static_cast<P>(rule(tp[i], v));
-  }
+void BlendRows(const Rule& rule, const AddBlock<P>& b, bool) {
+  P* t = b.t;
+  const P* s = b.s;
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp)
+    for (int64_t i = 0; i < b.w; ++i) {
+      const P v = s[i];
+      if (v != 0) t[i] = static_cast<P>(rule(t[i], v));
+    }
 }
 template <typename P>
-void BlendRow(const AddRowsRule<P>& r, P* tp, const P* sp, int64_t w) {
-  AddRow<P>(r.layout, r.rule, tp, sp, w);
+void BlendRows(const AddRowsRule<P>& r, const AddBlock<P>& b, bool sameSurface) {
+  AddRows<P>(r.layout, r.rule, b, sameSurface);
 }
 
 // The unrotated operations: the destination point and the source rectangle
@@ -281,7 +311,7 @@ int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& sr
   const Pixels<P> t = Lock<P>(target);
   if (!t) return 0;
   if (w == 0 || h == 0 || !OnSurface(sl, st, sl + w, st + h, s.width, s.height)) return 1;
-  for (int64_t j = 0; j < h; ++j) BlendRow<P>(rule, t.row(y + j) + x, s.row(st + j) + sl, w);
+  BlendRows<P>(rule, AddBlock<P>{t.row(y) + x, t.pitch, s.row(st) + sl, s.pitch, w, h}, s.base == t.base);
   return 1;
 }
 
