@@ -135,34 +135,48 @@ struct AddBlock {
   int64_t w, h;
 };
 
-template <typename P>
-void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
+// Walks a block: Vec(t, s) adds kLanes pixels at once (SSE2), One(d, s)
+// gives one pixel, used for the rest of each row and without SSE2.
+template <int kLanes, typename P, typename Vec, typename One>
+void WalkAddBlock(const AddBlock<P>& b, Vec vec, One one) {
   P* t = b.t;
   const P* s = b.s;
-#if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits)), zero = _mm_setzero_si128();
-#endif
   for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp) {
     int64_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= b.w; i += 4) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-      const __m128i sum = _mm_and_si128(_mm_adds_epu8(dv, sv), keep);
-      const __m128i clear = _mm_cmpeq_epi32(sv, zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
-                       _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
-    }
+    for (; i + kLanes <= b.w; i += kLanes) vec(t + i, s + i);
+#else
+    (void)vec;
 #endif
     for (; i < b.w; ++i)
-      if (s[i] != 0) t[i] = static_cast<P>(AddBytesSaturated(t[i], s[i], keepBits));
+      if (s[i] != 0) t[i] = static_cast<P>(one(t[i], s[i]));
   }
+}
+
+#if defined(__SSE2__)
+// Where the source lanes are 0 the target lanes stay.
+inline void StoreUnlessTransparent(void* t, __m128i dv, __m128i sum, __m128i clear) {
+  _mm_storeu_si128(static_cast<__m128i*>(t), _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
+}
+#endif
+
+template <typename P>
+void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits)), zero = _mm_setzero_si128();
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    StoreUnlessTransparent(t, dv, _mm_and_si128(_mm_adds_epu8(dv, sv), keep), _mm_cmpeq_epi32(sv, zero));
+  };
+#else
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, [&](uint32_t d, uint32_t s) { return AddBytesSaturated(d, s, keepBits); });
 }
 
 template <typename P>
 void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
-  P* t = b.t;
-  const P* s = b.s;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i up0 = _mm_cvtsi32_si128(a.up[0]), up1 = _mm_cvtsi32_si128(a.up[1]), up2 = _mm_cvtsi32_si128(a.up[2]);
@@ -174,23 +188,17 @@ void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
     const __m128i ss = _mm_and_si128(_mm_sll_epi16(sv, up), top);
     return _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(ds, ss), top), up);
   };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i sum =
+        _mm_or_si128(_mm_or_si128(field(dv, sv, up0, top0), field(dv, sv, up1, top1)), field(dv, sv, up2, top2));
+    StoreUnlessTransparent(t, dv, sum, _mm_cmpeq_epi16(sv, zero));
+  };
+#else
+  const auto vec = [](P*, const P*) {};
 #endif
-  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp) {
-    int64_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 8 <= b.w; i += 8) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-      const __m128i sum =
-          _mm_or_si128(_mm_or_si128(field(dv, sv, up0, top0), field(dv, sv, up1, top1)), field(dv, sv, up2, top2));
-      const __m128i clear = _mm_cmpeq_epi16(sv, zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i),
-                       _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
-    }
-#endif
-    for (; i < b.w; ++i)
-      if (s[i] != 0) t[i] = static_cast<P>(AddFieldsSaturated(t[i], s[i], a));
-  }
+  WalkAddBlock<16 / sizeof(P)>(b, vec, [&](uint32_t d, uint32_t s) { return AddFieldsSaturated(d, s, a); });
 }
 
 // A surface drawn onto itself keeps the pixel-by-pixel order.
