@@ -166,12 +166,15 @@ void DirectSprites(benchmark::State& st) {
   }
   st.SetItemsProcessed(st.iterations() * kParticles);
 }
-void DirectAddSprites(benchmark::State& st) {
+// The twin of the argument's pixel width.
+template <void (*F32)(benchmark::State&), void (*F16)(benchmark::State&)>
+void ByWidth(benchmark::State& st) {
   if (st.range(0) == 32)
-    DirectSprites<uint32_t>(st);
+    F32(st);
   else
-    DirectSprites<uint16_t>(st);
+    F16(st);
 }
+void DirectAddSprites(benchmark::State& st) { ByWidth<DirectSprites<uint32_t>, DirectSprites<uint16_t>>(st); }
 
 // The memory floor: the same sprites copied row by row onto the target, no
 // blending at all.
@@ -187,12 +190,7 @@ void CopySprites(benchmark::State& st) {
   }
   st.SetItemsProcessed(st.iterations() * kParticles);
 }
-void CopySpriteRows(benchmark::State& st) {
-  if (st.range(0) == 32)
-    CopySprites<uint32_t>(st);
-  else
-    CopySprites<uint16_t>(st);
-}
+void CopySpriteRows(benchmark::State& st) { ByWidth<CopySprites<uint32_t>, CopySprites<uint16_t>>(st); }
 
 // The same through the template's object draw kind (the additive sprite
 // kind with its compose), placed by hand: the particle path less the walk.
