@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_eventImage = rest.subspan(sceneLength);
   if (!hv::LoadSceneFromBytes(rest.first(sceneLength))) return 0;
 
-  hv::g_sceneLoaderHooks.loadEventDataFile = LoadEvents;
-  hv::g_sceneLoaderHooks.loadIncludeEvents = NoIncludes;
-  hv::g_sceneLoaderHooks.loadMapFile = Map;
-  hv::g_sceneLoaderHooks.loadImage = Image;
-  hv::g_sceneLoaderHooks.loadTexture = Texture;
+  hv::g_sceneLoaderSeams.loadEventDataFile = LoadEvents;
+  hv::g_sceneLoaderSeams.loadIncludeEvents = NoIncludes;
+  hv::g_sceneLoaderSeams.loadMapFile = Map;
+  hv::g_sceneLoaderSeams.loadImage = Image;
+  hv::g_sceneLoaderSeams.loadTexture = Texture;
   hv::g_options.mode3D = settings & 1;
   hv::g_engine.usable3D = (settings >> 1) & 1;
   hv::g_engine.loadingLine = (settings >> 2) & 1;

@@ -1,10 +1,14 @@
 // Scene 8 of the demo game: a fire of additive sprites rising from the
-// bottom, a fountain of sparks with added trails that fall under gravity,
+// bottom, a fountain of sparks with added trails that fall under gravity
+// and bounce on the stone floor, shelves and slopes of a tile map,
 // a trail behind a ship flying a figure of eight, a burst every second and
 // a half whose particles each end in a pop of child particles, and a pair
 // of emitters fed the same rings: the running one lets its particles fly,
 // the paused one holds them frozen where they were born.
 #include "demo_particles.h"
+
+#include <cmath>
+#include <cstdio>
 
 #include "demo_art.h"
 #include "demo_common.h"
@@ -12,6 +16,7 @@
 #include "engine/object_record.h"
 #include "particles/emitter_record.h"
 #include "support/event_writer.h"
+#include "support/map_writer.h"
 #include "support/records.h"
 
 namespace hv::demo {
@@ -20,8 +25,103 @@ namespace {
 constexpr int32_t kWidth = 640, kHeight = 480;
 
 // The scene's images, in the order of its image records.
-enum Image : int32_t { kBackground, kFont, kShip, kSpark, kImageCount };
-const char* const kImageNames[kImageCount] = {"night.png", "font.bmp", "ship.bmp", "spark.png"};
+enum ImageId : int32_t { kBackground, kFont, kShip, kSpark, kStones, kImageCount };
+const char* const kImageNames[kImageCount] = {"night.png", "font.bmp", "ship.bmp", "spark.png", "spark_stones.bmp"};
+const char* const kMapName = "spark_floor.map";
+
+// The map the sparks bounce on: a stone floor, two shelves, a mound with
+// the fountain on its top and a ramp up to a step on the right.
+//
+// Every surface is a floor line of the map's attribute table: the stone
+// ('#', its line along the cell's top edge), the two slopes ('/' rising to
+// the right from the floor line to the stone top, and the backslash
+// falling back) and the shelf ('_', a slab in the cell's lower part).  A
+// spark meets a floor line under its centre wherever it lands, so that it
+// bounces off it even where it crosses from one cell into the next;
+// against solid blocks the bounce would take such a landing for the corner
+// of a block and let the spark through the floor.
+constexpr int32_t kCell = 32, kMapWidth = kWidth / kCell, kMapHeight = kHeight / kCell;
+constexpr int32_t kShelfTop = 16;  // the shelf's floor line, down from its cell's top
+enum Tile : uint8_t { kEmpty = 0, kStone = 1, kSlopeUp = 2, kSlopeDown = 3, kShelf = 4, kTileCount = 5 };
+const char* const kFloorRows[kMapHeight] = {
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "__..................",
+    "......__............", "../#\\.........../###", "####################",
+};
+
+uint8_t TileOf(char c) {
+  switch (c) {
+    case '#': return kStone;
+    case '/': return kSlopeUp;
+    case '\\': return kSlopeDown;
+    case '_': return kShelf;
+    default: return kEmpty;
+  }
+}
+
+// The floor line of a tile at column x of its cell, down from the cell's top.
+double LineOf(int32_t tile, double x) {
+  switch (tile) {
+    case kSlopeUp: return kCell - x;
+    case kSlopeDown: return x;
+    case kShelf: return kShelfTop;
+    default: return 0;
+  }
+}
+
+test::MapSpec FloorMap() {
+  test::MapSpec m;
+  m.width = kMapWidth;
+  m.height = kMapHeight;
+  m.cellSize = kCell;
+  m.image = kStones;
+  m.tilesPerRow = kTileCount;
+  m.boundWidth = kMapWidth;
+  m.boundHeight = kMapHeight;
+  for (const char* row : kFloorRows)
+    for (int32_t c = 0; c < kMapWidth; ++c) m.cells.push_back(TileOf(row[c]));
+  m.flag = 1;
+  m.table = test::AttributeTable({{kStone, 2, 0, 1, 0.0f},
+                                  {kSlopeUp, 2, -1, 1, static_cast<float>(kCell)},
+                                  {kSlopeDown, 2, 1, 1, 0.0f},
+                                  {kShelf, 2, 0, 1, static_cast<float>(kShelfTop)}});
+  return m;
+}
+
+uint32_t Rgb(double r, double g, double b) {
+  auto c = [](double v) { return static_cast<uint32_t>(std::lround(std::fmin(255.0, std::fmax(12.0, v)))); };
+  return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// Moonlit slate: courses of bricks, a pale rim where the moon catches the
+// surface, the underside of a shelf in shadow.  depth is how far below the
+// floor line the pixel lies.
+uint32_t StoneColour(int32_t x, int32_t y, double depth, bool underside) {
+  const int32_t course = y / 16, bx = (x + course * 16) % 32;
+  const bool mortar = y % 16 == 15 || bx == 31;
+  const int32_t n = (x * 37 + y * 91 + (x * y) % 13) % 17;
+  double r = 66 + n, g = 74 + n, b = 100 + n * 1.3;
+  if (mortar) r = 38, g = 42, b = 60;
+  if (depth < 2) r = 168, g = 184, b = 220;
+  else if (depth < 4) r += 40, g += 44, b += 50;
+  if (underside) r *= 0.55, g *= 0.55, b *= 0.6;
+  return Rgb(r, g, b);
+}
+
+// The tile sheet: one row of the tiles in value order, stone below each
+// tile's floor line (value 0 and the space above the lines left black,
+// the colour key).
+Image Stones() {
+  Image img(kTileCount * kCell, kCell);
+  for (int32_t tile = kStone; tile < kTileCount; ++tile)
+    for (int32_t y = 0; y < kCell; ++y)
+      for (int32_t x = 0; x < kCell; ++x) {
+        const double depth = y + 0.5 - LineOf(tile, x + 0.5);
+        if (depth >= 0) img.at(tile * kCell + x, y) = StoneColour(x, y, depth, tile == kShelf && y >= kCell - 2);
+      }
+  return img;
+}
 
 // Programs, by record index.
 enum Program : int32_t { kController, kFlight, kFeeder, kProgramCount };
@@ -106,7 +206,8 @@ ObjectRecord Emitter(int32_t ring, int32_t trail, int32_t life, int32_t motion, 
 
 bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& entries, int32_t sceneFrames,
                         int32_t quitAfterFrames, int32_t nextScene) {
-  if (!WriteImage(dir + kImageNames[kSpark], Glow(0xFFB040, 24))) return false;
+  if (!WriteImage(dir + kImageNames[kSpark], Glow(0xFFB040, 24)) || !WriteImage(dir + kImageNames[kStones], Stones()))
+    return false;
 
   std::vector<ObjectRecord> o(kProgramCount);
   auto add = [&](const ObjectRecord& r) {
@@ -115,6 +216,15 @@ bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& e
   };
   add(Runner(kController));
   add(Sprite(kBackground, 1, kWidth, kHeight, 0, 0));
+  // The map layer shows map 0 of the scene, unscrolled, with keyed tiles:
+  // map cells and screen pixels are the same place.
+  const int32_t floor = add([] {
+    ObjectRecord r = test::PlainObject(kStateRunning);
+    r.set_kind(kKindMapLayer);
+    r.set_b(0, 0);
+    r.set_dDrawFn(0);
+    return r;
+  }());
   add(Label("PARTICLES", 20, 16));
 
   // The fire: glowing sprites drawn rotated, zoomed and added, shrinking
@@ -152,16 +262,22 @@ bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& e
     add(r);
   }
 
-  // Sparks from a fountain on the left, falling back with added trails;
-  // those that leave the screen die.
+  // Sparks from a fountain on top of the mound, falling back with added
+  // trails and bouncing on the floor lines of the map layer's map (the
+  // solid range is left 0 to 0: the map's attribute table decides),
+  // keeping 55% of their speed across a line and 80% along it, until they
+  // lie as embers; those that leave the screen die.
   {
-    ObjectRecord r = Emitter(400, 5, 70, 2, 26);
+    ObjectRecord r = Emitter(400, 5, 120, 3, 26);
     EmitterView e(r);
-    Colours(e, 0xFFF080, 0x601000);
+    Colours(e, 0xFFF080, 0xA02808);
+    e.set_mapLayer(floor);
+    e.set_bounceFactor(55);
+    e.set_bounceLoss(20);
     e.set_emissionInterval(0);
     e.set_burstCount(3);
-    e.set_areaX(110);
-    e.set_areaY(420);
+    e.set_areaX(3 * kCell + kCell / 2);
+    e.set_areaY(13 * kCell - 6);
     e.set_angleRange(70);
     e.set_angleOffset(35);
     e.set_speed(560);
@@ -263,7 +379,14 @@ bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& e
   file.trailer = EventDataTrailer{0, 0, kWidth, kHeight, 0};
   if (!test::WriteEventFile(dir + "scene8.evt", file)) return false;
 
+  FILE* f = std::fopen((dir + kMapName).c_str(), "wb");
+  if (!f) return false;
+  const std::vector<uint8_t> map = test::MapFileImage(FloorMap());
+  const bool mapWritten = std::fwrite(map.data(), 1, map.size(), f) == map.size();
+  if (std::fclose(f) != 0 || !mapWritten) return false;
+
   for (const char* name : kImageNames) entries.push_back({8, 100, name});
+  entries.push_back({8, 500, kMapName});
   entries.push_back({8, 600, "scene8.evt"});
   return true;
 }

@@ -9,8 +9,9 @@
 
 namespace hv::demo {
 
-// Writes scene8.evt and the pictures only this scene names into dir (which
-// ends in '/'), and adds the scene's entries to the project file's list.
+// Writes scene8.evt, its map and the pictures only this scene names into
+// dir (which ends in '/'), and adds the scene's entries to the project
+// file's list.
 // The scene hands over to nextScene after sceneFrames frames; with a frame
 // limit (quitAfterFrames > 0) the game quits when it is reached.
 bool WriteParticleScene(const std::string& dir, std::vector<test::SceneEntry>& entries, int32_t sceneFrames,

@@ -11,6 +11,7 @@
 // object is never its own hit.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "commands/handlers.h"
@@ -56,15 +57,36 @@ void ChargeWalk(const Span& s, int64_t perRecord = 1) {
 
 bool IsCandidate(const ObjectRecord& r) { return r.state() == kStateRunning && r.kind() == kKindPlain; }
 
-void BeginHits(ObjectRecord& self) {
-  self.set_cRetVal(0);
-  self.set_cHitEvt(0);
+// The running object obj with cRetVal and cHitEvt at 0; nullptr, and
+// nothing changed, for a record outside the table.
+ObjectRecord* StartHits(int32_t obj) {
+  ObjectRecord* r = RecordAt(obj);
+  if (r) {
+    r->set_cRetVal(0);
+    r->set_cHitEvt(0);
+  }
+  return r;
+}
+// One more hit, the record hi, counted on the running object.
+void CountOn(ObjectRecord& self, int32_t hi) {
+  self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
+  self.set_cHitEvt(hi);
 }
 // One hit h of the running object obj.
 void CountHit(ObjectRecord& self, int32_t obj, ObjectRecord& h, int32_t hi) {
-  self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-  self.set_cHitEvt(hi);
+  CountOn(self, hi);
   h.set_cHitEvt(obj);
+}
+
+// The walk of the range tests that look at every candidate in full:
+// visit(h, i) for each running plain record i of the span other than obj.
+template <class Visit>
+void ForEachCandidate(int32_t obj, const Span& span, Visit visit) {
+  ChargeWalk(span);
+  for (int32_t i = span.first; i <= span.last; ++i) {
+    ObjectRecord& h = Rec(i);
+    if (i != obj && IsCandidate(h)) visit(h, i);
+  }
 }
 
 // ---- Boxes --------------------------------------------------------------
@@ -141,10 +163,9 @@ bool GrownNextBoxOverlaps(const Box& a, const ObjectRecord& h, float m) {
 // outcome is the same, and the walk reads less of each record.
 template <class BoxOf, class Overlaps, class Accept>
 void BoxTest(int32_t obj, Span span, bool sideBits, BoxOf boxOf, Overlaps overlaps, Accept accept) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   ChargeWalk(span);
   const Box mine = boxOf(self);
   for (int32_t i = span.first; i <= span.last; ++i) {
@@ -182,6 +203,39 @@ const std::vector<int32_t>& GroupOf(int32_t obj) {
 }
 // A candidate of a group test is neither obj nor one of its children.
 bool InOwnGroup(int32_t i, const ObjectRecord& r, int32_t obj) { return i == obj || ChildOf(i, r, obj); }
+
+// The shared walk of the group tests: obj and its children (the group)
+// against each candidate of the range outside it.  The screen, made once
+// from the group, gives the shape a candidate is tested with, or nothing to
+// pass it over.  hitBy(member, h, shape) tells whether a member touches h
+// and then sets h's cHitDir (the last such member's stands); h counts once.
+// A record of the range costs one test per member and extraTests more.
+template <class MakeScreen, class HitBy>
+void GroupTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int64_t extraTests,
+               MakeScreen makeScreen, HitBy hitBy) {
+  ObjectRecord* sp = StartHits(obj);
+  if (!sp) return;
+  ObjectRecord& self = *sp;
+  const Span span = RangeOperands(self, a1, a2, a3, a4);
+  const std::vector<int32_t>& group = GroupOf(obj);
+  ChargeWork(g_objects.count() / 4);
+  ChargeWalk(span, extraTests + static_cast<int64_t>(group.size()));
+  const auto screen = makeScreen(group);
+  for (int32_t i = span.first; i <= span.last; ++i) {
+    ObjectRecord& h = Rec(i);
+    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
+    const auto shape = screen(h);
+    if (!shape) continue;
+    bool hit = false;
+    for (int32_t j : group) {
+      ObjectRecord& member = Rec(j);
+      if (!hitBy(member, h, *shape)) continue;
+      h.set_cHitEvt(obj);
+      hit = true;
+    }
+    if (hit) CountOn(self, i);
+  }
+}
 
 // ---- Circles ------------------------------------------------------------
 
@@ -221,18 +275,54 @@ int32_t AngleBetween(const ObjectRecord& from, const ObjectRecord& to) {
 // angle from obj's centre to its own in cHitDir.
 template <class CircleOf>
 void ContactTest(int32_t obj, Span span, CircleOf circleOf) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
-  ChargeWalk(span);
   const Circle mine = circleOf(self);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h) || !InContact(mine, circleOf(h))) continue;
+  ForEachCandidate(obj, span, [&](ObjectRecord& h, int32_t i) {
+    if (!InContact(mine, circleOf(h))) return;
     h.set_cHitDir(AngleBetween(self, h));
     CountHit(self, obj, h, i);
-  }
+  });
+}
+
+// The radii of a and b summed.
+double RadiiSum(const ObjectRecord& a, const ObjectRecord& b) {
+  return static_cast<double>(static_cast<int64_t>(a.cHitRan()) + b.cHitRan());
+}
+
+// The shared walk of the bounces, off each candidate circle obj touches
+// or, with inside set, within each one whose rim it reaches from within.
+// obj is moved until the circles just touch: out along the normal, the
+// angle from obj to h going to h's cHitDir; or toward h's centre, the
+// normal going to cHitDir.  Either way its speed is scaled by the factor
+// opnd(a4, a3) and its motion angle mirrored about the normal; the
+// velocity stays.
+void BounceTest(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool inside) {
+  ObjectRecord* sp = StartHits(obj);
+  if (!sp) return;
+  ObjectRecord& self = *sp;
+  const AngleUnits& u = g_options.angle;
+  const float factor = static_cast<float>(OpValue(self, a4, a3));
+  ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
+    const double d2 = SquaredDistance(CircleOf(self), CircleOf(h));
+    const double rr = RadiiSum(self, h);
+    const double slack = static_cast<double>(static_cast<int64_t>(h.cHitRan()) - self.cHitRan());
+    if (inside ? !(d2 > slack * slack) : !(rr * rr > d2)) return;
+    const int32_t a = AngleBetween(self, h);
+    const int32_t normal = (a + u.halfTurn) & u.mask;
+    h.set_cHitDir(inside ? normal : a);
+    const float dist = static_cast<float>(std::sqrt(d2) * 100);
+    if (inside) {
+      const float own = static_cast<float>(self.cHitRan() * 100.0), rim = static_cast<float>(h.cHitRan() * 100.0);
+      MoveNextAlongAngle(self, a, TruncToInt(own - (rim - dist)));
+    } else {
+      MoveNextAlongAngle(self, normal, TruncToInt(static_cast<float>(rr * 100) - dist));
+    }
+    self.set_cMSpeed(self.cMSpeed() * factor);
+    self.set_cMAngle(WrapSub(WrapAdd(normal, a), self.cMAngle()) & u.mask);
+    CountHit(self, obj, h, i);
+  });
 }
 
 // ---- Push-outs ----------------------------------------------------------
@@ -315,22 +405,19 @@ void PushOtherOut(const ObjectRecord& o, ObjectRecord& h, Push p) {
 // the first.  a3 receives the side bits (of the single hit, or of all hits
 // OR-ed); a4 masks the sides that may push.
 void PushOut(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool moveSelf) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const float margin = g_engine.hitMargin;
   const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
   const Box mine = NextBox(self);
   int32_t hits = 0, lastHit = 0;
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h) || !Overlap(mine, Grown(NextBox(h), margin))) continue;
+  ForEachCandidate(obj, span, [&](ObjectRecord& h, int32_t i) {
+    if (!Overlap(mine, Grown(NextBox(h), margin))) return;
     h.set_cHitEvt(hits == 0 ? 0 : lastHit);
     lastHit = i;
     ++hits;
-  }
+  });
 
   int32_t handled = 0, bits = 0;
   int32_t at = lastHit;
@@ -403,38 +490,24 @@ void CmdHitTestZoomedZ(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t)
 // member; it counts once however many members it touches, and its cHitDir
 // holds the side bits of the last member that hit it.
 void CmdHitTestGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const Span span = RangeOperands(self, a1, a2, a3, a4);
   const float margin = g_engine.hitMargin;
-  const std::vector<int32_t>& group = GroupOf(obj);
-  ChargeWork(g_objects.count() / 4);
-  ChargeWalk(span, 1 + static_cast<int64_t>(group.size()));
-  Box all{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
-  for (int32_t j : group) {
-    const Box b = NextBox(Rec(j));
-    all = {std::min(all.l, b.l), std::min(all.t, b.t), std::max(all.r, b.r), std::max(all.b, b.b)};
-  }
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
-    const Box hb = Grown(NextBox(h), margin);
-    if (!Overlap(all, hb)) continue;
-    bool hit = false;
+  const auto boundsScreen = [margin](const std::vector<int32_t>& group) {
+    Box all{16777296.0f, 16777296.0f, -16777296.0f, -16777296.0f};
     for (int32_t j : group) {
-      ObjectRecord& member = Rec(j);
-      if (!Overlap(NextBox(member), hb)) continue;
-      h.set_cHitEvt(obj);
-      h.set_cHitDir(SideBits(member, h));
-      hit = true;
+      const Box b = NextBox(Rec(j));
+      all = {std::min(all.l, b.l), std::min(all.t, b.t), std::max(all.r, b.r), std::max(all.b, b.b)};
     }
-    if (hit) {
-      self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-      self.set_cHitEvt(i);
-    }
-  }
+    return [margin, all](const ObjectRecord& h) -> std::optional<Box> {
+      const Box hb = Grown(NextBox(h), margin);
+      if (!Overlap(all, hb)) return std::nullopt;
+      return hb;
+    };
+  };
+  GroupTest(obj, a1, a2, a3, a4, 1, boundsScreen, [](const ObjectRecord& member, ObjectRecord& h, const Box& hb) {
+    if (!Overlap(NextBox(member), hb)) return false;
+    h.set_cHitDir(SideBits(member, h));
+    return true;
+  });
 }
 
 // 91 and 93: push-outs of obj, or of the objects it hits.
@@ -457,95 +530,28 @@ void CmdContactZoomed(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t) {
 // candidate counts once, its cHitDir the angle from the last member that
 // touched it.
 void CmdContactGroup(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const Span span = RangeOperands(self, a1, a2, a3, a4);
-  const std::vector<int32_t>& group = GroupOf(obj);
-  ChargeWork(g_objects.count() / 4);
-  ChargeWalk(span, static_cast<int64_t>(group.size()));
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (!IsCandidate(h) || InOwnGroup(i, h, obj)) continue;
-    const Circle hc = CircleOf(h);
-    bool hit = false;
-    for (int32_t j : group) {
-      ObjectRecord& member = Rec(j);
-      if (!InContact(CircleOf(member), hc)) continue;
-      h.set_cHitDir(AngleBetween(member, h));
-      h.set_cHitEvt(obj);
-      hit = true;
-    }
-    if (hit) {
-      self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-      self.set_cHitEvt(i);
-    }
-  }
+  const auto everyCandidate = [](const std::vector<int32_t>&) {
+    return [](const ObjectRecord& h) { return std::optional<Circle>(CircleOf(h)); };
+  };
+  GroupTest(obj, a1, a2, a3, a4, 0, everyCandidate, [](const ObjectRecord& member, ObjectRecord& h, const Circle& hc) {
+    if (!InContact(CircleOf(member), hc)) return false;
+    h.set_cHitDir(AngleBetween(member, h));
+    return true;
+  });
 }
 
 // 75: obj bounces off each circle it touches: pushed out along the normal
 // until the circles touch, its motion angle mirrored about the normal and
 // its speed scaled by the factor opnd(a4, a3).  The velocity stays.
 void CmdBounceOffObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const AngleUnits& u = g_options.angle;
-  const float factor = static_cast<float>(OpValue(self, a4, a3));
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
-    const Circle mine = CircleOf(self), other = CircleOf(h);
-    const double d2 = SquaredDistance(mine, other);
-    const double rr = static_cast<double>(static_cast<int64_t>(self.cHitRan()) + h.cHitRan());
-    if (!(rr * rr > d2)) continue;
-    const int32_t a = AngleBetween(self, h);
-    const int32_t normal = (a + u.halfTurn) & u.mask;
-    h.set_cHitDir(a);
-    h.set_cHitEvt(obj);
-    const float reach = static_cast<float>(rr * 100), dist = static_cast<float>(std::sqrt(d2) * 100);
-    MoveNextAlongAngle(self, normal, TruncToInt(reach - dist));
-    self.set_cMSpeed(self.cMSpeed() * factor);
-    self.set_cMAngle(WrapAdd(WrapSub(normal, self.cMAngle()), a) & u.mask);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+  BounceTest(obj, a1, a2, a3, a4, false);
 }
 
 // 117: obj bounces inside each circle whose rim it reaches from within:
 // moved toward the centre until it touches the rim, the motion angle
 // mirrored, the speed scaled by the factor.
 void CmdBounceInsideObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
-  if (!sp) return;
-  ObjectRecord& self = *sp;
-  BeginHits(self);
-  const AngleUnits& u = g_options.angle;
-  const float factor = static_cast<float>(OpValue(self, a4, a3));
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
-    const double d2 = SquaredDistance(CircleOf(self), CircleOf(h));
-    const double slack = static_cast<double>(static_cast<int64_t>(h.cHitRan()) - self.cHitRan());
-    if (!(d2 > slack * slack)) continue;
-    const int32_t a = AngleBetween(self, h);
-    const int32_t normal = (a + u.halfTurn) & u.mask;
-    h.set_cHitEvt(obj);
-    h.set_cHitDir(normal);
-    const float own = static_cast<float>(self.cHitRan() * 100.0);
-    const float rim = static_cast<float>(h.cHitRan() * 100.0), dist = static_cast<float>(std::sqrt(d2) * 100);
-    MoveNextAlongAngle(self, a, TruncToInt(own - (rim - dist)));
-    self.set_cMSpeed(self.cMSpeed() * factor);
-    self.set_cMAngle(WrapSub(WrapAdd(normal, a), self.cMAngle()) & u.mask);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+  BounceTest(obj, a1, a2, a3, a4, true);
 }
 
 // 259: an elastic collision with each ball obj touches, masses var(a3) and
@@ -553,33 +559,27 @@ void CmdBounceInsideObjects(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
 // with coincident centres or masses that sum to 0 has no collision to
 // compute and is passed over.
 void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  ObjectRecord* sp = RecordAt(obj);
+  ObjectRecord* sp = StartHits(obj);
   if (!sp) return;
   ObjectRecord& self = *sp;
-  BeginHits(self);
   const auto property = [](ObjectRecord& r, int32_t v) { return v != 0 ? Var(r, v) : 1.0f; };
-  const Span span = Clamp(a1, a2);
-  ChargeWalk(span);
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    ObjectRecord& h = Rec(i);
-    if (i == obj || !IsCandidate(h)) continue;
+  ForEachCandidate(obj, Clamp(a1, a2), [&](ObjectRecord& h, int32_t i) {
     const Circle ca = CircleOf(self), cb = CircleOf(h);
-    const double rr = static_cast<double>(static_cast<int64_t>(self.cHitRan()) + h.cHitRan());
-    if (!(rr * rr > SquaredDistance(ca, cb))) continue;
+    const double rr = RadiiSum(self, h);
+    if (!(rr * rr > SquaredDistance(ca, cb))) return;
     const float ma = property(self, a3), ea = property(self, a4);
     const float mb = property(h, a3), eb = property(h, a4);
-    if (ma + mb == 0.0f) continue;
+    if (ma + mb == 0.0f) return;
     const Vec2f pa{static_cast<float>(ca.x), static_cast<float>(ca.y)};
     const Vec2f pb{static_cast<float>(cb.x), static_cast<float>(cb.y)};
     Vec2f pa2, va2, pb2, vb2;
     if (!ElasticCollision2D(pa, {self.cXadd(), self.cYadd()}, pb, {h.cXadd(), h.cYadd()}, ma, mb, ea, eb, 1.0f,
                             pa2, va2, pb2, vb2))
-      continue;
+      return;
     const bool finite = std::isfinite(pa2.x) && std::isfinite(pa2.y) && std::isfinite(va2.x) &&
                         std::isfinite(va2.y) && std::isfinite(pb2.x) && std::isfinite(pb2.y) &&
                         std::isfinite(vb2.x) && std::isfinite(vb2.y);
-    if (!finite) continue;
-    h.set_cHitEvt(obj);
+    if (!finite) return;
     h.set_cHitDir(AngleInUnits(self.cXadd(), self.cYadd()));
     const auto settle = [](ObjectRecord& r, Vec2f p, Vec2f v) {
       r.set_cXadd(v.x);
@@ -590,9 +590,8 @@ void CmdBallCollision(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a
     };
     settle(self, pa2, va2);
     settle(h, pb2, vb2);
-    self.set_cRetVal(WrapAdd(self.cRetVal(), 1));
-    self.set_cHitEvt(i);
-  }
+    CountHit(self, obj, h, i);
+  });
 }
 
 // 223: set(a1, the signed distance of (var(a2), var(a3)) from the line

@@ -121,30 +121,23 @@ void SlopePass(ObjectRecord& o, const CellRule& rule, int32_t bits, int64_t top,
   const int32_t cs = rule.map.cellSize;
   const float cx = o.cXnpos() + static_cast<float>(o.centreX());
   const int64_t cc = TruncToInt(cx / static_cast<float>(cs));
+  const auto putOn = [&](float target, int64_t row, int32_t from) {
+    o.set_cYnpos(target);
+    if (bounce) {
+      ReflectOnSlope(o, rule, cc, row, e, f);
+    } else {
+      o.set_cYadd(0.0f);
+    }
+    moved |= from;
+  };
   float s;
   if ((bits & kHitCeilingSlope) && SlopeSurface(rule, cc, top, Cell::kCeiling, cx, s)) {
     const float target = s - static_cast<float>(o.cHitY1());
-    if (target >= o.cYnpos()) {
-      o.set_cYnpos(target);
-      if (bounce) {
-        ReflectOnSlope(o, rule, cc, top, e, f);
-      } else {
-        o.set_cYadd(0.0f);
-      }
-      moved |= kHitFromBelow;
-    }
+    if (target >= o.cYnpos()) putOn(target, top, kHitFromBelow);
   }
   if ((bits & kHitFloorSlope) && SlopeSurface(rule, cc, bottom, Cell::kFloor, cx, s)) {
     const float target = s - static_cast<float>(o.cHitY2());
-    if (o.cYnpos() >= target) {
-      o.set_cYnpos(target);
-      if (bounce) {
-        ReflectOnSlope(o, rule, cc, bottom, e, f);
-      } else {
-        o.set_cYadd(0.0f);
-      }
-      moved |= kHitFromAbove;
-    }
+    if (o.cYnpos() >= target) putOn(target, bottom, kHitFromAbove);
   }
 }
 

@@ -19,6 +19,15 @@ namespace {
 
 int32_t ActiveFlag(const ObjectRecord& r) { return IsActive(r) ? 1 : 0; }
 
+// var(a1), var(a2) := (vx, vy) and cRetVal := whether the parent p is
+// active, p's state read before the variables are written.
+void StoreVelocity(ObjectRecord& self, const ObjectRecord& p, int32_t a1, int32_t a2, float vx, float vy) {
+  const int32_t active = ActiveFlag(p);
+  SetVar(self, a1, vx);
+  SetVar(self, a2, vy);
+  SetRetVal(self, active);
+}
+
 }  // namespace
 
 // 120: the next position := var(a1), var(a2) + the parent's next position +
@@ -41,10 +50,7 @@ void CmdGetParentVelocity(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t)
   if (!p) return;
   const float vx = p->cXadd();
   const float vy = p->cYadd();
-  const int32_t active = ActiveFlag(*p);
-  SetVar(self, a1, vx);
-  SetVar(self, a2, vy);
-  SetRetVal(self, active);
+  StoreVelocity(self, *p, a1, a2, vx, vy);
 }
 
 // 122: var(a1), var(a2) := the parent's velocity + the object's own.
@@ -54,10 +60,7 @@ void CmdAddParentVelocity(int32_t obj, int32_t a1, int32_t a2, int32_t, int32_t)
   if (!p) return;
   const float vx = p->cXadd() + self.cXadd();
   const float vy = p->cYadd() + self.cYadd();
-  const int32_t active = ActiveFlag(*p);
-  SetVar(self, a1, vx);
-  SetVar(self, a2, vy);
-  SetRetVal(self, active);
+  StoreVelocity(self, *p, a1, a2, vx, vy);
 }
 
 // 231: the object's centre := the parent's centre + (var(a1), var(a2)).

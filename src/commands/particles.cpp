@@ -71,6 +71,17 @@ void HitAction(int32_t ei, EmitterView e, ParticleRecord& p, int32_t action) {
   SettleLiveCount(e, p);
 }
 
+// One more particle hit counted in the running object's cRetVal.
+void CountParticleHit(int32_t obj) {
+  ObjectRecord& o = RunningRecord(obj);
+  o.set_cRetVal(o.cRetVal() + 1);
+}
+// A particle hit by the running object: counted, then the hit action.
+void ParticleHit(int32_t obj, int32_t ei, EmitterView e, ParticleRecord& p, int32_t action) {
+  CountParticleHit(obj);
+  HitAction(ei, e, p, action);
+}
+
 // The particle thrown off O's box: velocity reversed across the sides it
 // came through, travel angle mirrored, speed scaled.
 void BoxBounce(const ObjectRecord& o, ParticleRecord& p, TrailPoint t0, int32_t size, float f) {
@@ -182,7 +193,7 @@ void GroupTest(int32_t obj, int32_t first, int32_t last, int32_t action, Hit hit
     for (int64_t mi = g.lo; mi <= g.hi && p.life != 0; ++mi) {
       const ObjectRecord& m = g_objects.records[static_cast<size_t>(mi)];
       if (!Testable(m) || !hit(e, p, m)) continue;
-      if (!counted) RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
+      if (!counted) CountParticleHit(obj);
       counted = true;
       HitAction(ei, e, p, action);
     }
@@ -287,10 +298,7 @@ void CmdParticleHitCircle(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32
     if (const ObjectRecord* t = TemplateFor(e, a3))
       rp = (static_cast<float>(e.zoomA()) - static_cast<float>(p.life) * e.zoomLifeStep()) *
            static_cast<float>(t->cHitRan()) * 0.01f;
-    if (Sq(rp + ro) > Sq(cx - p.x) + Sq(cy - p.y)) {
-      RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
-      HitAction(ei, e, p, a4);
-    }
+    if (Sq(rp + ro) > Sq(cx - p.x) + Sq(cy - p.y)) ParticleHit(obj, ei, e, p, a4);
   });
 }
 
@@ -329,10 +337,7 @@ void CmdParticleHitBox(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t 
       pb.right = ex * static_cast<float>(WrapSub(t->cHitX2(), t->cHitX1())) + pb.left;
       pb.bottom = ey * static_cast<float>(WrapSub(t->cHitY2(), t->cHitY1())) + pb.top;
     }
-    if (Overlaps(ob, p.x, p.y, pb)) {
-      RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
-      HitAction(ei, e, p, a4);
-    }
+    if (Overlaps(ob, p.x, p.y, pb)) ParticleHit(obj, ei, e, p, a4);
   });
 }
 
@@ -345,10 +350,7 @@ void CmdParticleHitRadius(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32
   ForRangeParticles(a1, a2, [&](int32_t ei, EmitterView e, ParticleRecord& p) {
     const ObjectRecord* t = TemplateFor(e, a3);
     const float r = static_cast<float>(t ? t->cHitRan() : a3) + static_cast<float>(oran);
-    if (Sq(r) > Sq(cx - p.x) + Sq(cy - p.y)) {
-      RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
-      HitAction(ei, e, p, a4);
-    }
+    if (Sq(r) > Sq(cx - p.x) + Sq(cy - p.y)) ParticleHit(obj, ei, e, p, a4);
   });
 }
 
@@ -358,10 +360,7 @@ void CmdParticleHitRect(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t
   o.set_cRetVal(0);
   const Box ob = ObjectBox(o);
   ForRangeParticles(a1, a2, [&](int32_t ei, EmitterView e, ParticleRecord& p) {
-    if (Overlaps(ob, p.x, p.y, ParticleBox(e, a3))) {
-      RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
-      HitAction(ei, e, p, a4);
-    }
+    if (Overlaps(ob, p.x, p.y, ParticleBox(e, a3))) ParticleHit(obj, ei, e, p, a4);
   });
 }
 
@@ -413,7 +412,7 @@ void CmdParticleBounceCircle(int32_t obj, int32_t a1, int32_t a2, int32_t a3, in
     const int32_t R = WrapAdd(t ? t->cHitRan() : a2, oran);
     const float Rf = static_cast<float>(R);
     if (!(Sq(Rf) > Sq(cx - p.x) + Sq(cy - p.y))) return;
-    RunningRecord(obj).set_cRetVal(RunningRecord(obj).cRetVal() + 1);
+    CountParticleHit(obj);
     BounceAction(ei, e, p, a4, [&] {
       if (f < 0.0f) return;
       const int32_t mask = g_options.angle.mask, half = g_options.angle.halfTurn;

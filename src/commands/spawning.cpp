@@ -69,6 +69,16 @@ void Place(int32_t index, ObjectRecord& r, const Spawner& s, int32_t mode, bool 
   }
 }
 
+// Places R at the spawner's next position + (dx, dy), at its depth.
+void PlaceAtOffset(int32_t index, ObjectRecord& r, const Spawner& s, float dx, float dy) {
+  r.set_cInitX(TruncToInt(dx + s.x));
+  r.set_cInitY(TruncToInt(dy + s.y));
+  r.set_initZ(TruncToInt(s.z));
+  CmdInitObject(index, 0, 0, 0, 0);
+  SetPosition(r, dx + s.x, dy + s.y);
+  SetDepth(r, s.z);
+}
+
 // Slots 34, 87 and 144: up to a3 records (0: no limit) of a1..a2.
 void SpawnAtSelf(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, bool descending, bool withZ,
                  bool parentlessOnly) {
@@ -91,12 +101,7 @@ void SpawnAtOffset(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4, 
   int32_t spawned = 0;
   WalkRecords(a1, a2, descending, [&](int32_t i, ObjectRecord& r) {
     if (!CanSpawn(r)) return true;
-    r.set_cInitX(TruncToInt(dx + s.x));
-    r.set_cInitY(TruncToInt(dy + s.y));
-    r.set_initZ(TruncToInt(s.z));
-    CmdInitObject(i, 0, 0, 0, 0);
-    SetPosition(r, dx + s.x, dy + s.y);
-    SetDepth(r, s.z);
+    PlaceAtOffset(i, r, s, dx, dy);
     Activate(r, obj);
     return ++spawned != a3;
   });
@@ -149,12 +154,7 @@ void CmdSpawnFan(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
   int32_t spawned = 0;
   WalkRecords(a1, a2, false, [&](int32_t i, ObjectRecord& r) {
     if (!CanSpawn(r)) return true;
-    r.set_cInitX(TruncToInt(dx + s.x));
-    r.set_cInitY(TruncToInt(dy + s.y));
-    r.set_initZ(TruncToInt(s.z));
-    CmdInitObject(i, 0, 0, 0, 0);
-    SetPosition(r, dx + s.x, dy + s.y);
-    SetDepth(r, s.z);
+    PlaceAtOffset(i, r, s, dx, dy);
     angle &= g_options.angle.mask;
     r.set_cXadd(static_cast<float>(SinUnits(angle) * speed));
     r.set_cYadd(static_cast<float>(NegCosUnits(angle) * speed));

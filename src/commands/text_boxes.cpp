@@ -56,14 +56,15 @@ bool Type(const VarBlock& block, std::string& shown, int32_t& typed, int32_t& pa
       shown.resize(i);
     }
   };
+  auto endOfText = [&](size_t i) {
+    block.set(kState, kEnded);
+    typed = page + static_cast<int32_t>(i);
+    shown.resize(i);
+    return false;
+  };
   while (pos < limit) {
     const uint8_t c = at(pos);
-    if (c == 0) {
-      block.set(kState, kEnded);
-      typed = page + static_cast<int32_t>(pos);
-      shown.resize(pos);
-      return false;
-    }
+    if (c == 0) return endOfText(pos);
     if (c == '%' && at(pos + 1) == 'p') {
       page = page + static_cast<int32_t>(pos) + 2;
       typed = page;
@@ -82,12 +83,8 @@ bool Type(const VarBlock& block, std::string& shown, int32_t& typed, int32_t& pa
     // is the end of the text is not stepped over.
     if ((c == '%' || platform::IsCp932LeadByte(c)) && at(pos + 1) != 0) pos += 2;
     else if (c == '%') pos += 1;
-    else if (platform::IsCp932LeadByte(c)) {
-      block.set(kState, kEnded);
-      typed = page + static_cast<int32_t>(pos);
-      shown.resize(pos);
-      return false;
-    } else pos += 1;
+    else if (platform::IsCp932LeadByte(c)) return endOfText(pos);
+    else pos += 1;
   }
   shown.resize(std::min(pos, shown.size()));
   typed = page + static_cast<int32_t>(pos);

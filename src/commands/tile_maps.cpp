@@ -22,6 +22,10 @@ MapRecord* MapLayerMap(int64_t index, bool& found) {
   found = r && r->kind() == kKindMapLayer;
   return found ? MapOfObject(*r) : nullptr;
 }
+MapRecord* MapLayerMap(int64_t index) {
+  bool found;
+  return MapLayerMap(index, found);
+}
 
 // The cell under the object-variable position (x, y): integer positions
 // divided by the cell size toward zero, so -cs + 1..cs - 1 all fall in
@@ -128,8 +132,7 @@ void CmdMapSlopeCeilingEdge(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int
 // 128: a1 := the linear index of the cell under (var(a3), var(a4)) of map
 // object a2, cRetVal := its value; nothing outside the map.
 void CmdMapGetTileAt(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  bool isMap;
-  const MapRecord* m = MapLayerMap(a2, isMap);
+  const MapRecord* m = MapLayerMap(a2);
   if (!m) return;
   ObjectRecord& o = RunningRecord(obj);
   int64_t col, row;
@@ -140,8 +143,7 @@ void CmdMapGetTileAt(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 
 // 129: the cell under (var(a3), var(a4)) := low byte of int(var(a1)).
 void CmdMapSetTileAt(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  bool isMap;
-  MapRecord* m = MapLayerMap(a2, isMap);
+  MapRecord* m = MapLayerMap(a2);
   if (!m) return;
   ObjectRecord& o = RunningRecord(obj);
   int64_t col, row;
@@ -152,8 +154,7 @@ void CmdMapSetTileAt(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4
 // 52: cell int(var(a2)) of map object a1 := low byte of int(var(a4)), or of
 // a3 when a4 is 0; an index outside the map changes nothing.
 void CmdMapSetTileLinear(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  bool isMap;
-  MapRecord* m = MapLayerMap(a1, isMap);
+  MapRecord* m = MapLayerMap(a1);
   if (!m) return;
   ObjectRecord& o = RunningRecord(obj);
   const int64_t i = TruncToInt(Var(o, a2));
@@ -165,8 +166,7 @@ void CmdMapSetTileLinear(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_
 // 196: every cell of value int(var(a2)) := low byte of int(var(a3)); map
 // object 0 is the running object.
 void CmdMapReplaceTile(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t) {
-  bool isMap;
-  MapRecord* m = MapLayerMap(a1 != 0 ? a1 : obj, isMap);
+  MapRecord* m = MapLayerMap(a1 != 0 ? a1 : obj);
   if (!m) return;
   ObjectRecord& o = RunningRecord(obj);
   const int32_t from = TruncToInt(Var(o, a2));
@@ -178,8 +178,7 @@ void CmdMapReplaceTile(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t)
 
 // 216: the map's width, height and cell size into three variables.
 void CmdGetMapSize(int32_t obj, int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
-  bool isMap;
-  const MapRecord* m = MapLayerMap(a1, isMap);
+  const MapRecord* m = MapLayerMap(a1);
   if (!m) return;
   ObjectRecord& o = RunningRecord(obj);
   SetVar(o, a2, m->width);

@@ -36,6 +36,10 @@ inline int32_t RemTrunc(int32_t a, int32_t b) {
   return a % b;
 }
 
+// Quotient rounded toward minus infinity, for cell and tile indices of
+// coordinates that may be negative; b is never 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
 // Shifts by the count modulo 32, as the processor masks it; a left shift of
 // a negative value shifts its bit pattern.
 inline int32_t ShiftLeft32(int32_t v, int32_t count) {

@@ -32,8 +32,6 @@ int64_t Tiles(double v) {
   return static_cast<int64_t>(v);
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-
 // The flat tile drawers: point filters set on the device alone, blend 1
 // (keyed) or 0 (opaque); rows and columns of the window plus one cell before
 // and two after, only those reaching into the viewport visited.

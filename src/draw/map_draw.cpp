@@ -13,6 +13,7 @@
 #include "engine/object_pass.h"
 #include "engine/map_record.h"
 #include "engine/scene_resources.h"
+#include "core/int_math.h"
 #include "core/runtime_options.h"
 
 namespace hv {
@@ -21,8 +22,6 @@ MapDrawFn MapDrawTable[kMapDrawKindCount] = {};
 
 namespace elDraw {
 namespace {
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 // One side of a tile's blit after clipping, as the clipped blit works it
 // out: the part [pos, pos + m) of the target that ClipRect keeps, the cut

@@ -25,8 +25,7 @@ namespace hv {
 
 ScreenState g_screen;
 int32_t RotationSineTable[kRotationSineEntries] = {};
-StartupStageHooks g_startupStages{.init3D = nullptr, .enumerateFonts = elDraw::EnumerateFonts};
-void (*g_compositorFlush)() = nullptr;
+ScreenTestSeams g_screenSeams;
 
 void ResetImageSlot(ImageSlot& s);
 
@@ -50,16 +49,16 @@ void RunStage(void (*work)()) {
 
 // The start-up stages: each clears the back buffer, shows its line at
 // (4, surface height - 13), presents, then runs its work.
-void RunStartupStages(int32_t surfaceHeight) {
+void RunStartupStages(const elDraw::StartupStages& startup, int32_t surfaceHeight) {
   const struct {
     const char* line;
     void (*work)();
   } stages[] = {
-      {"Initializing... Sound", g_startupStages.initSound},
-      {"Initializing... Music", g_startupStages.resetMusic},
-      {"Initializing... CD", g_startupStages.resetCdAudio},
-      {"Initializing... System", g_startupStages.initSystem},
-      {"Initializing... Joystick", g_startupStages.resetJoysticks},
+      {"Initializing... Sound", startup.initSound},
+      {"Initializing... Music", startup.resetMusic},
+      {"Initializing... CD", startup.resetCdAudio},
+      {"Initializing... System", startup.initSystem},
+      {"Initializing... Joystick", startup.resetJoysticks},
       {"Initializing... OK", nullptr},
   };
   for (const auto& stage : stages) {
@@ -100,7 +99,7 @@ platform::Rect LetterboxRect(int32_t w, int32_t h, int32_t outW, int32_t outH) {
   return platform::Rect{left, top, left + static_cast<int32_t>(fw), top + static_cast<int32_t>(fh)};
 }
 
-int Screen() {
+int Screen(const StartupStages& stages) {
   // Surface size: the game size, or the desktop's for a game width of -1.
   int32_t w = g_options.gameWidth, h = g_options.gameHeight;
   if (w == -1) {
@@ -164,9 +163,9 @@ int Screen() {
   }
   g_screen.ready = true;
 
-  RunStage(g_startupStages.init3D);
-  RunStage(g_startupStages.enumerateFonts);
-  RunStartupStages(h);
+  RunStage(stages.init3D);
+  RunStage(stages.enumerateFonts);
+  RunStartupStages(stages, h);
   return 1;
 }
 
@@ -175,7 +174,7 @@ uint32_t PresentFrame() {
   const bool vsync = mode >= 1 && mode <= 3;
   if (g_backBufferSurface && platform::DisplayIsOpen())
     platform::PresentToDisplay(*g_backBufferSurface, g_screen.presentRect, vsync);
-  if (mode == 3 && g_compositorFlush) g_compositorFlush();
+  if (mode == 3 && g_screenSeams.compositorFlush) g_screenSeams.compositorFlush();
   ++g_screen.presentCount;
   return platform::NowMs();
 }

@@ -37,31 +37,37 @@ extern ScreenState g_screen;
 constexpr int kRotationSineEntries = 450;
 extern int32_t RotationSineTable[kRotationSineEntries];
 
-// The start-up work of the other layers that the screen set-up runs after
-// drawing each "Initializing..." line.  The sound, input, 3D and font code
-// install their functions; an empty entry has nothing to do.
-struct StartupStageHooks {
-  void (*init3D)() = nullptr;           // el4D::Init (result not used)
-  void (*enumerateFonts)() = nullptr;   // elDraw::EnumerateFonts
-  void (*initSound)() = nullptr;        // elSound::Init, then the sound slots cleared
-  void (*resetMusic)() = nullptr;       // MIDI state: not playing
-  void (*resetCdAudio)() = nullptr;     // elSound::ResetCdAudio
-  void (*initSystem)() = nullptr;       // elSystem::Init (input devices)
-  void (*resetJoysticks)() = nullptr;   // elSystem::ResetJoysticks
+// Test seam of the present: the compositor flush that vertical-sync mode 3
+// runs after a present.  None exists here, so it is absent (nullptr); the
+// screen test installs one to see the rule.
+struct ScreenTestSeams {
+  void (*compositorFlush)() = nullptr;
 };
-extern StartupStageHooks g_startupStages;
-
-// The compositor flush that vertical-sync mode 3 runs after a present.
-// None exists here, so it counts as absent (nullptr); tests install one to
-// see the rule.
-extern void (*g_compositorFlush)();
+extern ScreenTestSeams g_screenSeams;
 
 namespace elDraw {
+
+void EnumerateFonts();
+
+// The start-up work that the screen set-up runs after drawing each
+// "Initializing..." line.  The player passes its devices' start-up (the 3D
+// layer, sound, music, CD audio, input, joysticks); a set-up without them
+// (tests, tools) only enumerates the fonts.  A null entry has nothing to do.
+struct StartupStages {
+  void (*init3D)() = nullptr;                  // el4D::Init (result not used)
+  void (*enumerateFonts)() = EnumerateFonts;   // elDraw::EnumerateFonts
+  void (*initSound)() = nullptr;               // elSound::Init, then the sound slots cleared
+  void (*resetMusic)() = nullptr;              // MIDI state: not playing
+  void (*resetCdAudio)() = nullptr;            // elSound::ResetCdAudio
+  void (*initSystem)() = nullptr;              // elSystem::Init (input devices)
+  void (*resetJoysticks)() = nullptr;          // elSystem::ResetJoysticks
+};
+
 
 // Sets up the screen after the game window exists (or headless when there
 // is none): back buffer, slots 0-3, pixel format, sine table, image table,
 // then the start-up stages.  1 on success, 0 after an error message.
-int Screen();
+int Screen(const StartupStages& stages = StartupStages{});
 
 // Presents the finished back buffer by the vertical-sync mode and returns
 // the millisecond time taken after the present.  Without a window nothing

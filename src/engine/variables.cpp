@@ -19,8 +19,8 @@ int32_t GlobalVariables[kGlobalCount] = {};
   return true;
 }();
 
-// The family hooks store into both tables at once; each public fill resets
-// its own table to the defaults first and runs every hook, so either may be
+// The family fills store into both tables at once; each public fill resets
+// its own table to the defaults first and runs every family fill, so either may be
 // called alone or both in any order with the same result.
 static void FillFamilies() {
   for (auto& d : VariableFieldTable) d = VariableField{};

@@ -40,11 +40,11 @@ void VariableDefaultSetter(ObjectRecord& rec, float value);
 void FillObjectVariables(VariableGetter* getters, VariableSetter* setters);
 
 // Engine-state, global and constant variables (numbers 70-99, 450-465,
-// 500-599, 600-678) are stored into the tables by this hook, which the
+// 500-599, 600-678) are stored into the tables by this fill, which the
 // getter/setter fills call after the object variables.
 void FillEngineStateVariables(VariableGetter* getters, VariableSetter* setters);
 // The input-state members of that range (mouse 70-78, combined input, keys,
-// joysticks, hold counters 600-678) are stored by this hook, called from
+// joysticks, hold counters 600-678) are stored by this fill, called from
 // FillEngineStateVariables.
 void FillInputVariables(VariableGetter* getters, VariableSetter* setters);
 

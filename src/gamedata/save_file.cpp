@@ -48,7 +48,7 @@ int64_t MapCells(const int32_t* header) {
 
 }  // namespace
 
-SaveMapHooks g_saveMapHooks{SceneMapCount, SceneMapView};
+SaveMapTestSeams g_saveMapSeams{SceneMapCount, SceneMapView};
 
 std::string SaveFilePath(const std::string& name) { return platform::ResolveDataPath("", name); }
 
@@ -70,10 +70,10 @@ std::string SaveFileName(const char* name) {
 }
 
 void WriteMapBlock(ByteWriter& out) {
-  const int32_t n = g_saveMapHooks.count();
+  const int32_t n = g_saveMapSeams.count();
   for (int32_t i = 0; i < n; ++i) {
     SaveMapView m{};
-    if (!g_saveMapHooks.map(i, m)) continue;
+    if (!g_saveMapSeams.map(i, m)) continue;
     for (int32_t h : m.header) out.i32(h);
     // A map whose cells fall short of its size is written out with zeros.
     const size_t cells = static_cast<size_t>(MapCells(m.header));
@@ -88,7 +88,7 @@ void WriteMapBlock(ByteWriter& out) {
 // Reads one map per live map, in list order: cells are taken only by a
 // live map of the same size and image; flag and table are taken always.
 bool ReadMapBlock(ByteReader& in, bool withAttributes) {
-  const int32_t n = g_saveMapHooks.count();
+  const int32_t n = g_saveMapSeams.count();
   for (int32_t i = 0; i < n; ++i) {
     int32_t header[8];
     for (int32_t& h : header)
@@ -97,7 +97,7 @@ bool ReadMapBlock(ByteReader& in, bool withAttributes) {
     const int64_t cells = MapCells(header);
     if (static_cast<uint64_t>(cells) > in.remaining()) return false;
     SaveMapView m{};
-    const bool live = g_saveMapHooks.map(i, m);
+    const bool live = g_saveMapSeams.map(i, m);
     if (live && m.header[0] == header[0] && m.header[1] == header[1] && m.header[3] == header[3] &&
         m.cellCount == static_cast<size_t>(cells)) {
       in.read(m.cells, static_cast<size_t>(cells));

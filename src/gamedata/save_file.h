@@ -75,8 +75,9 @@ struct SaveLayout {
 // before a header is a globals-only file.
 bool ParseSaveLayout(std::span<const uint8_t> image, SaveLayout& layout);
 
-// The maps as the save blocks see them; the default hooks serve the
-// scene's map list, tests install their own.
+// The maps as the save blocks see them.  Test seams: the defaults serve the
+// scene's map list; the save file tests and fuzz target install maps of
+// their own (tests/support/save_writer's InstallFakeMaps).
 struct SaveMapView {
   int32_t header[8];      // width, height, cell size, image, tiles per row, default tile, bounds
   uint8_t* cells;
@@ -84,11 +85,11 @@ struct SaveMapView {
   int32_t* attributeFlag;
   uint8_t* attributes;    // 4096 bytes
 };
-struct SaveMapHooks {
+struct SaveMapTestSeams {
   int32_t (*count)();
   bool (*map)(int32_t index, SaveMapView& out);
 };
-extern SaveMapHooks g_saveMapHooks;
+extern SaveMapTestSeams g_saveMapSeams;
 
 // Block bodies, shared with the tests.
 void WriteMapBlock(ByteWriter& out);

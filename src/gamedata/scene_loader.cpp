@@ -46,7 +46,7 @@ std::string ValueOf(const SceneRecord& r) { return std::string(r.value, strnlen(
 bool InScene(const SceneRecord& r) { return r.scene == static_cast<uint32_t>(g_running.scene); }
 
 void DrawLoadingLine(const char* text) {
-  if (g_engine.loadingLine != 0) g_sceneLoaderHooks.drawSystemText(4, g_options.gameHeight - 13, text);
+  if (g_engine.loadingLine != 0) g_sceneLoaderSeams.drawSystemText(4, g_options.gameHeight - 13, text);
 }
 
 void MarkNeed(int64_t image, int32_t bits) {
@@ -96,7 +96,7 @@ bool CountAndAllocate() {
 
 // Step 3: the maps and the event data, in file order.
 int32_t LoadMapsAndEventData() {
-  const SceneLoaderHooks& h = g_sceneLoaderHooks;
+  const SceneLoaderTestSeams& h = g_sceneLoaderSeams;
   int32_t result = 0;
   bool tableLoaded = false;
   for (const SceneRecord& rec : g_sceneTable) {
@@ -147,7 +147,7 @@ void MarkImageNeeds() {
 void LoadImageRecord(const SceneRecord& rec, int32_t recordIndex) {
   SceneLoaderState& s = g_sceneLoader;
   SceneResources& r = g_sceneResources;
-  const SceneLoaderHooks& h = g_sceneLoaderHooks;
+  const SceneLoaderTestSeams& h = g_sceneLoaderSeams;
   const int32_t i = s.imageIndex++;
   if (i < 0 || i >= r.imageCount) return;
   const int32_t need = static_cast<size_t>(i) < s.imageNeeds.size() ? s.imageNeeds[static_cast<size_t>(i)] : 0;
@@ -176,11 +176,11 @@ void LoadMusicRecord(const SceneRecord& rec) {
     e.type = kMusicPxtone;  // loaded when it is played
   } else if (Contains(e.name, ".ogg") || Contains(e.name, ".OGG")) {
     e.type = kMusicOgg;
-    e.soundSlot = g_sceneLoaderHooks.loadOggStream(value, &e.stream);
+    e.soundSlot = g_sceneLoaderSeams.loadOggStream(value, &e.stream);
   } else {
     e.type = kMusicMedia;
-    e.mediaGroup = g_sceneLoaderHooks.openAudio(value);
-    g_sceneLoaderHooks.resetAudioVolume(e.mediaGroup);
+    e.mediaGroup = g_sceneLoaderSeams.openAudio(value);
+    g_sceneLoaderSeams.resetAudioVolume(e.mediaGroup);
   }
 }
 
@@ -188,7 +188,7 @@ void LoadMusicRecord(const SceneRecord& rec) {
 void LoadNextRecord() {
   SceneLoaderState& s = g_sceneLoader;
   SceneResources& r = g_sceneResources;
-  const SceneLoaderHooks& h = g_sceneLoaderHooks;
+  const SceneLoaderTestSeams& h = g_sceneLoaderSeams;
   int32_t found = -1;
   for (int32_t i = s.searchFrom; i < static_cast<int32_t>(g_sceneTable.size()); ++i) {
     if (InScene(g_sceneTable[static_cast<size_t>(i)])) {
@@ -233,7 +233,7 @@ void LoadNextRecord() {
 
 }  // namespace
 
-SceneLoaderHooks g_sceneLoaderHooks = {
+SceneLoaderTestSeams g_sceneLoaderSeams = {
     KeepCarriedObjectData,  // keepCarriedObjectData
     LoadMapFile,        // loadMapFile
     LoadEventDataFile,  // loadEventDataFile
@@ -272,7 +272,7 @@ int32_t LoadSceneStep() {
   SceneLoaderState& s = g_sceneLoader;
   switch (s.step) {
     case 0:
-      g_sceneLoaderHooks.keepCarriedObjectData();
+      g_sceneLoaderSeams.keepCarriedObjectData();
       s.step = 1;
       [[fallthrough]];
     case 1:
@@ -304,7 +304,7 @@ int32_t LoadSceneStep() {
       s.imageNeeds.shrink_to_fit();
       if (g_engine.loadingLine != 0) {
         DrawLoadingLine("Initialize...         ");
-        g_sceneLoaderHooks.presentFrame();
+        g_sceneLoaderSeams.presentFrame();
       }
       s.step = 0;
       return 1;

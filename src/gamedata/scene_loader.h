@@ -40,10 +40,11 @@ int32_t LoadSceneStep();
 // The need bits a plain object's draw kind asks of its image.
 int32_t ImageNeedOfDrawKind(int32_t drawKind, int32_t mode3D);
 
-// The operations of other subsystems the loader calls.  Loaders that do not
-// exist yet keep their defaults, under which their records still take their
-// loading step; each default is replaced by the real loader in one line.
-struct SceneLoaderHooks {
+// Test seams of the loader: the operations of other subsystems it calls,
+// each defaulting to the real call.  The scene loader test replaces them all
+// to watch what each step loads and in which order; the frame loop test and
+// the scene loader fuzz target replace the file readers to load from memory.
+struct SceneLoaderTestSeams {
   void (*keepCarriedObjectData)();
   std::unique_ptr<MapRecord> (*loadMapFile)(const std::string& name);  // never null
   void (*loadEventDataFile)(const std::string& name);
@@ -62,6 +63,6 @@ struct SceneLoaderHooks {
   void (*presentFrame)();
 };
 
-extern SceneLoaderHooks g_sceneLoaderHooks;
+extern SceneLoaderTestSeams g_sceneLoaderSeams;
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "gamedata/scene_unload.h"
 
+#include "d3d/flats.h"
 #include "draw/image_table.h"
 #include "engine/engine_state.h"
 #include "engine/object_pass.h"
@@ -17,29 +18,25 @@
 namespace hv {
 
 namespace {
-void Nothing() {}
 void SetFrameParity(int32_t parity) { g_halfAB = parity; }
 }  // namespace
 
-SceneUnloadHooks g_sceneUnloadHooks = {
-    Nothing,            // releaseObjectFlats
+SceneUnloadTestSeams g_sceneUnloadSeams = {
     elSound::ReleaseSound,
-    elSound::ReleaseOggStream,
     elSound::ReleaseAudio,  // releaseMediaGroup
     FreeEmitterArrays,
     PxtoneUnloadScene,  // releaseTune
-    ResetInputForSceneUnload,
-    SeedRandom,         // seedRandom
-    SetFrameParity,     // setFrameParity
+    SeedRandom,
+    SetFrameParity,
 };
 
 void FreeSceneImageSlot(int32_t slot) { elDraw::ReleaseObject(slot); }
 
 void UnloadSceneData() {
   SceneResources& r = g_sceneResources;
-  const SceneUnloadHooks& h = g_sceneUnloadHooks;
+  const SceneUnloadTestSeams& h = g_sceneUnloadSeams;
 
-  h.releaseObjectFlats();
+  el4D::ReleaseObjectFlats();
   for (const TextureEntry& t : r.textures) FreeSceneImageSlot(t.slot);
   r.textures.clear();
   for (int32_t slot : r.images) FreeSceneImageSlot(slot);
@@ -48,7 +45,7 @@ void UnloadSceneData() {
 
   for (MusicEntry& m : r.music) {
     if (m.type == kMusicOgg) {
-      if (m.stream) h.releaseOggStream(m.stream);
+      if (m.stream) elSound::ReleaseOggStream(m.stream);
       m.stream = nullptr;
       h.releaseSound(m.soundSlot);
     } else if (m.type == kMusicMedia && m.mediaGroup >= 0 && m.mediaGroup < 128) {
@@ -71,7 +68,7 @@ void UnloadSceneData() {
   r.fonts.clear();
   h.releaseTune();
 
-  h.clearSceneInput();
+  ResetInputForSceneUnload();
   for (PadRecord& p : g_pads) {
     p.x = p.y = 0;
     for (int32_t& b : p.logical) b = 0;

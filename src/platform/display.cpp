@@ -32,11 +32,12 @@ Uint32 SdlFormat(PixelFormat f) {
 }  // namespace
 
 bool OpenGameWindowDisplay(int width, int height, PixelFormat format, bool vsync) {
-  return OpenDisplay(GameWindow(), width, height, format, vsync);
+  return OpenDisplay(GameWindowHandle(), width, height, format, vsync);
 }
 
-bool OpenDisplay(SDL_Window* window, int width, int height, PixelFormat format, bool vsync) {
+bool OpenDisplay(WindowHandle handle, int width, int height, PixelFormat format, bool vsync) {
   CloseDisplay();
+  SDL_Window* const window = static_cast<SDL_Window*>(handle);
   if (!window || width <= 0 || height <= 0) return false;
   // Scaled presents sample the nearest pixel, never a blend.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "platform/surface.h"
-
-struct SDL_Window;
+#include "platform/window.h"
 
 namespace hv::platform {
 
 // Opens the display on window for frames of width x height in format;
 // false (nothing open) when SDL cannot give a renderer or texture.
-bool OpenDisplay(SDL_Window* window, int width, int height, PixelFormat format, bool vsync);
+bool OpenDisplay(WindowHandle window, int width, int height, PixelFormat format, bool vsync);
 // The same on the game window; false when there is none.
 bool OpenGameWindowDisplay(int width, int height, PixelFormat format, bool vsync);
 void CloseDisplay();

@@ -11,6 +11,8 @@
 namespace hv::platform {
 namespace {
 
+SDL_Window* GameSdlWindow() { return static_cast<SDL_Window*>(GameWindowHandle()); }
+
 
 // A fixed ring of buffered data; a datum that finds it full is lost.
 struct DeviceBuffer {
@@ -554,14 +556,14 @@ void ResetVirtualKeys() {
 }
 
 void ConfineCursorToWindow() {
-  if (SDL_Window* w = GameWindow()) {
+  if (SDL_Window* w = GameSdlWindow()) {
     SDL_SetWindowMouseRect(w, nullptr);
     SDL_SetWindowMouseGrab(w, SDL_TRUE);
   }
 }
 
 void ConfineCursorToScreenRect(int left, int top, int right, int bottom) {
-  SDL_Window* w = GameWindow();
+  SDL_Window* w = GameSdlWindow();
   if (!w) return;
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(w, &wx, &wy);
@@ -571,14 +573,14 @@ void ConfineCursorToScreenRect(int left, int top, int right, int bottom) {
 }
 
 void ReleaseCursor() {
-  if (SDL_Window* w = GameWindow()) {
+  if (SDL_Window* w = GameSdlWindow()) {
     SDL_SetWindowMouseRect(w, nullptr);
     SDL_SetWindowMouseGrab(w, SDL_FALSE);
   }
 }
 
 bool GameWindowClientRect(int& left, int& top, int& right, int& bottom) {
-  SDL_Window* w = GameWindow();
+  SDL_Window* w = GameSdlWindow();
   if (!w) return false;
   int x = 0, y = 0, cw = 0, ch = 0;
   SDL_GetWindowPosition(w, &x, &y);
@@ -591,7 +593,7 @@ bool GameWindowClientRect(int& left, int& top, int& right, int& bottom) {
 }
 
 void WarpCursorToGamePixel(int x, int y, int gameWidth, int gameHeight) {
-  SDL_Window* w = GameWindow();
+  SDL_Window* w = GameSdlWindow();
   if (!w || gameWidth <= 0 || gameHeight <= 0) return;
   int cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);

@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/window.h"
+
 namespace hv::platform {
 namespace {
 
 std::vector<ShownMessage>* g_sink = nullptr;
 bool g_sinkAnswer = false;
-SDL_Window* g_owner = nullptr;
 
 bool IsHeadlessDriver(const char* name) {
   return name && (SDL_strcasecmp(name, "dummy") == 0 || SDL_strcasecmp(name, "offscreen") == 0);
@@ -21,6 +22,9 @@ void WriteToStderr(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
 }
+
+// Boxes are shown over the game window while it exists.
+SDL_Window* Owner() { return static_cast<SDL_Window*>(GameWindowHandle()); }
 
 }  // namespace
 
@@ -34,8 +38,6 @@ bool CanShowMessageBoxes() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-void SetMessageBoxOwner(SDL_Window* window) { g_owner = window; }
-
 void SetMessageSink(std::vector<ShownMessage>* sink, bool yesAnswer) {
   g_sink = sink;
   g_sinkAnswer = yesAnswer;
@@ -47,7 +49,7 @@ void ShowWarningBox(const std::string& caption, const std::string& textUtf8) {
     return;
   }
   if (CanShowMessageBoxes() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), textUtf8.c_str(), g_owner) == 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), textUtf8.c_str(), Owner()) == 0) {
     return;
   }
   WriteToStderr(caption, textUtf8);
@@ -65,7 +67,7 @@ bool AskYesNo(const std::string& caption, const std::string& textUtf8) {
     };
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = g_owner;
+    data.window = Owner();
     data.title = caption.c_str();
     data.message = textUtf8.c_str();
     data.numbuttons = 2;

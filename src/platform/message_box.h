@@ -1,13 +1,11 @@
 // Message boxes.  A warning box shows a caption and a UTF-8 text over the
-// game window; with no display able to show one (SDL's dummy or offscreen
+// game window (over nothing while there is none); with no display able to show one (SDL's dummy or offscreen
 // video driver, no window system) the text goes to stderr instead.  Tests
 // install a sink that records what would have been shown and never blocks.
 #pragma once
 
 #include <string>
 #include <vector>
-
-struct SDL_Window;
 
 namespace hv::platform {
 
@@ -22,10 +20,6 @@ void ShowWarningBox(const std::string& caption, const std::string& textUtf8);
 
 // Asks a yes/no question; true for yes.  Without a display the answer is no.
 bool AskYesNo(const std::string& caption, const std::string& textUtf8);
-
-// The window boxes are shown over (nullptr: none).  The window code sets it
-// when the game window is created and clears it when it is destroyed.
-void SetMessageBoxOwner(SDL_Window* window);
 
 // Records every box into *sink instead of showing it (nullptr: show boxes
 // again).  AskYesNo then answers yesAnswer.

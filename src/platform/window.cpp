@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/message_box.h"
 #include "platform/window_events.h"
 
 namespace hv::platform {
@@ -141,25 +140,21 @@ bool CreateGameWindow(const WindowSpec& spec) {
     std::fprintf(stderr, "halvorine: cannot create the window: %s\n", SDL_GetError());
     return false;
   }
-  SetMessageBoxOwner(g_window);
   return true;
 }
 
 void DestroyGameWindow() {
-  SetMessageBoxOwner(nullptr);
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
 }
 
 bool HasGameWindow() { return g_window != nullptr; }
 
-void* GameWindowHandle() { return g_window; }
+WindowHandle GameWindowHandle() { return g_window; }
 
 void SetGameWindowTitle(const std::string& utf8) {
   if (g_window) SDL_SetWindowTitle(g_window, utf8.c_str());
 }
-
-SDL_Window* GameWindow() { return g_window; }
 
 bool GameWindowMinimised() {
   if (!g_window) return false;
@@ -211,7 +206,10 @@ bool PollWindowEvent(WindowEvent& ev) {
   if (!g_videoStarted) return false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    for (RawEventObserver o : g_observers) o(e);
+    if (!g_observers.empty()) {
+      const RawEvent raw{e.type, e.common.timestamp};
+      for (RawEventObserver o : g_observers) o(raw);
+    }
     if (Translate(e, ev)) return true;
   }
   return false;

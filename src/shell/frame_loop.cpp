@@ -2,7 +2,11 @@
 // frame of the game, paced and presented; and the frame step around it.
 #include <cstdio>
 
+#include "d3d/device.h"
+#include "d3d/flats.h"
+#include "d3d/screen_brightness.h"
 #include "engine/engine_state.h"
+#include "gamedata/carry_over.h"
 #include "core/running_state.h"
 #include "engine/object_table.h"
 #include "gamedata/save_file.h"
@@ -12,7 +16,7 @@
 #include "core/process_flags.h"
 #include "shell/run_state.h"
 #include "core/runtime_options.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "core/system.h"
 #include "draw/blit.h"
 #include "draw/screen.h"
@@ -27,9 +31,9 @@ namespace {
 // After a load: colour keys, carried data, a pending hand-over or save
 // restore, the scene clip.
 void FinishSceneLoad() {
-  ShellHooks& h = g_shellHooks;
-  h.createObjectFlats();
-  h.restoreCarriedObjectData();
+  ShellTestSeams& h = g_shellSeams;
+  el4D::CreateObjectFlats();
+  RestoreCarriedObjectData();
   h.applyColourKeys(g_eventTrailer.colourKey);
   if (g_running.reload) {
     if (h.loadSaveFile(kHandOverFileName) != 1) {
@@ -55,7 +59,7 @@ void FinishSceneLoad() {
 }
 
 void LoadPendingScene() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   g_running.loading = true;
   const int32_t r = LoadSceneStep();
   if (r == 0) {
@@ -72,18 +76,18 @@ void LoadPendingScene() {
 }
 
 void RunObjectPass() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   elDraw::ClearScreenBlack();
   if (g_engine.usable3D) {
-    h.clear3DViewport();
-    if (h.begin3DScene()) {
+    el4D::ClearViewport();
+    if (el4D::BeginScene() == 1) {
       h.processObjectsFrame();
       if (g_engine.screenBrightness != 0) {
         const EventDataTrailer& a = g_eventTrailer;
-        h.drawScreenBrightness(a.areaLeft + g_running.viewOffsetX, a.areaTop + g_running.viewOffsetY,
-                               a.areaRight + g_running.viewOffsetX, a.areaBottom + g_running.viewOffsetY);
+        el4D::DrawScreenBrightness(a.areaLeft + g_running.viewOffsetX, a.areaTop + g_running.viewOffsetY,
+                                   a.areaRight + g_running.viewOffsetX, a.areaBottom + g_running.viewOffsetY);
       }
-      h.end3DScene();
+      el4D::EndScene();
     } else {
       h.processObjectsFrame();
     }
@@ -94,7 +98,7 @@ void RunObjectPass() {
 
 // The wait by the sleep mode, the present and the frame-rate meter.
 void PaceAndPresent() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   FramePacer& p = g_frameLoop.pacer;
   const int32_t period = NextFramePeriod(p.phase60, g_running.vsyncMode, g_options.targetFps);
   g_engine.sleepPeriod = period;
@@ -118,7 +122,7 @@ void PaceAndPresent() {
 }
 
 void RunRunningFrame() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   MergeWindowMouseFlags(g_window.leftClick, g_window.rightClick, g_window.leftHeld, g_window.rightHeld,
                         g_window.leftDoubleClick, g_window.rightDoubleClick);
   h.drainInput();
@@ -149,7 +153,7 @@ void RunGameFrame() {
 }
 
 void RunFrameStep() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   FrameLoopState& f = g_frameLoop;
   const uint32_t now = h.now();
   g_frameTime = static_cast<float>((now - g_frameClock) / 1000.0);

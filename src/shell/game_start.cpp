@@ -18,7 +18,7 @@
 #include "shell/run_state.h"
 #include "core/process_flags.h"
 #include "core/runtime_options.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "core/system.h"
 #include "engine/random.h"
 #include "draw/blit.h"
@@ -36,7 +36,7 @@ namespace hv {
 FrameLoopState g_frameLoop;
 
 void InitGame() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   ResetGameState();
 
   g_engine.recordingSeed = 1;
@@ -72,7 +72,7 @@ void InitGame() {
 }
 
 void RunInitFrame() {
-  ShellHooks& h = g_shellHooks;
+  ShellTestSeams& h = g_shellSeams;
   FrameLoopState& f = g_frameLoop;
   if (!f.firstRunDone && !f.screenFailed) {
     if (!g_options.no3D && h.test3DDevice()) {

@@ -7,7 +7,6 @@
 #include "d3d/device.h"
 #include "d3d/flats.h"
 #include "draw/screen.h"
-#include "gamedata/scene_unload.h"
 #include "gamedata/scene_file.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -16,11 +15,13 @@
 #include "shell/run_state.h"
 #include "core/process_flags.h"
 #include "core/runtime_options.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "core/system.h"
 #include "shell/sound_setup.h"
 #include "shell/window_mode.h"
+#include "sound/cd_midi.h"
 #include "sound/pxtone.h"
+#include "sound/sound_effects.h"
 #include "engine/random.h"
 #include "shell/shutdown.h"
 #include "shell/window_proc.h"
@@ -63,13 +64,19 @@ bool StartPlayer(int argc, const char* const* argv) {
   if (!platform::CreateGameWindow(GameWindowSpec(g_options, desktop))) return false;
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
-  // The screen set-up runs the input layer's start-up stages.
-  g_startupStages.init3D = [] { el4D::Init(); };
-  g_sceneUnloadHooks.releaseObjectFlats = el4D::ReleaseObjectFlats;
-  g_startupStages.initSystem = [] { elSystem::Init(); };
-  g_startupStages.resetJoysticks = elSystem::ResetJoysticks;
+  // The screen set-up runs the devices' start-up after each of its lines.
+  elDraw::StartupStages stages;
+  stages.init3D = [] { el4D::Init(); };
+  stages.initSound = [] {
+    elSound::Init();
+    elSound::ClearSlots();
+  };
+  stages.resetMusic = elSound::ResetMidi;
+  stages.resetCdAudio = elSound::ResetCdAudio;
+  stages.initSystem = [] { elSystem::Init(); };
+  stages.resetJoysticks = elSystem::ResetJoysticks;
   ConnectSound();
-  if (elDraw::Screen() != 1) {
+  if (elDraw::Screen(stages) != 1) {
     elSystem::ShowError("スクリーンの初期化に失敗しました。\nアプリケーションを終了します。", "WinMain");
     g_frameLoop.screenFailed = true;
   }

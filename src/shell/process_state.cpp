@@ -62,7 +62,7 @@ void ResetProcessState() {
   g_closingStage = 0;
   g_keys = KeyFlags{};
   for (int32_t& c : g_holdCounters) c = 0;
-  g_mouseFlags = MouseFlags{};
+  ClearFrameInputFlags();  // mouse and replay flags
   g_previousInputMask = 0;
   for (PadRecord& p : g_pads) p = PadRecord{};
   ResetPadsForGameStart();

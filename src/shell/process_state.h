@@ -20,8 +20,8 @@ void ResetGameState();
 // event header and trailer, the globals, the engine state, the object
 // pass's and interpreter's state (the per-run cap and the frame's work
 // budget included), the save slot and the save, restart and shutdown flags,
-// key, mouse and pad state, the draw colour, the 3D layer's device, flats
-// and states, and the random sequence seeded with 1.  Hook tables and dispatch tables are left alone.
+// key, mouse, replay and pad state, the draw colour, the 3D layer's device, flats
+// and states, and the random sequence seeded with 1.  Test seams and dispatch tables are left alone.
 void ResetProcessState();
 
 }  // namespace hv

@@ -13,7 +13,7 @@
 #include "platform/process.h"
 #include "core/runtime_options.h"
 #include "shell/run_state.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "shell/shutdown.h"
 #include "core/system.h"
 
@@ -146,7 +146,7 @@ bool PickUpHandOverScene() {
   if (!ReadHandOverScene(scene)) {
     g_fatal = true;
     elSystem::ShowError(kHandOverReadFailed, "RunInitFrame");
-    g_shellHooks.shutdown();
+    g_shellSeams.shutdown();
     return false;
   }
   if (scene > 0) {

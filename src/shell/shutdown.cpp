@@ -13,7 +13,6 @@
 #include "platform/window_events.h"
 #include "core/input_queue.h"
 #include "shell/run_state.h"
-#include "shell/shell_hooks.h"
 #include "core/system.h"
 #include "draw/screen.h"
 #include "sound/media_groups.h"
@@ -29,10 +28,8 @@ void ReleaseInternalSlots() {
   g_systemFontSlot = 0;
 }
 
-// The operations that exist are called directly; the others stay null until
-// their subsystems provide them.
-ReleaseHooks DefaultReleaseHooks() {
-  ReleaseHooks h{};
+ReleaseTestSeams DefaultReleaseSeams() {
+  ReleaseTestSeams h{};
   h.unloadSceneData = UnloadSceneData;
   h.releaseSceneTable = ReleaseSceneTable;
   h.releaseInternalSlots = ReleaseInternalSlots;
@@ -45,32 +42,25 @@ ReleaseHooks DefaultReleaseHooks() {
   h.shutdownSound = elSound::Shutdown;
   return h;
 }
-ReleaseHooks g_releaseHooks = DefaultReleaseHooks();
-StartupHooks g_startupHooks = [] {
-  StartupHooks h{};
-  h.stampFrameClock = elSystem::ResetFrameClock;
-  h.stampFpsMeter = [] { g_frameLoop.pacer.fpsNext = platform::NowMs(); };
-  h.destroyMediaGroups = elSound::ReleaseAllMediaGroups;
-  return h;
-}();
+ReleaseTestSeams g_releaseSeams = DefaultReleaseSeams();
 
 namespace {
 void Call(void (*f)()) {
   if (f) f();
 }
-void DestroyMediaGroupsAtExit() { Call(g_startupHooks.destroyMediaGroups); }
+void DestroyMediaGroupsAtExit() { elSound::ReleaseAllMediaGroups(); }
 }  // namespace
 
 void ReleaseRuntime() {
   g_runtimeReleased = true;
   // After a failed screen set-up the scene data never existed.
   if (g_releaseDone || g_frameLoop.screenFailed) return;
-  Call(g_releaseHooks.unloadSceneData);
-  Call(g_releaseHooks.releaseSceneTable);
-  Call(g_releaseHooks.releaseInternalSlots);
-  Call(g_releaseHooks.releaseCarryOver);
-  Call(g_releaseHooks.releaseOverlayFlat);
-  Call(g_releaseHooks.releasePxtone);
+  Call(g_releaseSeams.unloadSceneData);
+  Call(g_releaseSeams.releaseSceneTable);
+  Call(g_releaseSeams.releaseInternalSlots);
+  Call(g_releaseSeams.releaseCarryOver);
+  Call(g_releaseSeams.releaseOverlayFlat);
+  Call(g_releaseSeams.releasePxtone);
   g_releaseDone = true;
 }
 
@@ -78,12 +68,12 @@ int ShutdownRuntime() {
   if (g_shutdownDone) return 1;
   ReleaseRuntime();
   g_shutdownDone = true;
-  Call(g_releaseHooks.shutdown3D);
-  Call(g_releaseHooks.shutdownInput);
-  Call(g_releaseHooks.releaseFonts);
-  Call(g_releaseHooks.shutdownSound);
-  Call(g_releaseHooks.releaseScreen);
-  if (g_closingStage == 0) Call(g_releaseHooks.postClose);
+  Call(g_releaseSeams.shutdown3D);
+  Call(g_releaseSeams.shutdownInput);
+  Call(g_releaseSeams.releaseFonts);
+  Call(g_releaseSeams.shutdownSound);
+  Call(g_releaseSeams.releaseScreen);
+  if (g_closingStage == 0) Call(g_releaseSeams.postClose);
   g_closingStage = 2;
   return 1;
 }
@@ -94,9 +84,8 @@ void ShutdownPlayer() {
 }
 
 void StaticStartup() {
-  Call(g_startupHooks.stampFrameClock);
-  Call(g_startupHooks.stampFpsMeter);
-  Call(g_startupHooks.constructMediaGroups);
+  elSystem::ResetFrameClock();
+  g_frameLoop.pacer.fpsNext = platform::NowMs();
   std::atexit(DestroyMediaGroupsAtExit);
 }
 

@@ -10,10 +10,13 @@
 
 namespace hv {
 
-// The release operations of the other subsystems, in the order the stages
-// call them.  An entry left null is skipped; tests replace entries to watch
-// the order.
-struct ReleaseHooks {
+// Test seams of the shutdown: the release operations of the other
+// subsystems, in the order the stages call them.  The shutdown, restart and
+// window tests replace entries to watch the order and to keep the devices
+// and the window alive; an entry they leave null is skipped.  The defaults
+// are the real calls (none yet for the carried data and the fonts, which
+// hold nothing to release).
+struct ReleaseTestSeams {
   // first stage
   void (*unloadSceneData)();
   void (*releaseSceneTable)();
@@ -29,9 +32,9 @@ struct ReleaseHooks {
   void (*releaseScreen)();
   void (*postClose)();             // asks the game window to close
 };
-extern ReleaseHooks g_releaseHooks;
+extern ReleaseTestSeams g_releaseSeams;
 // The table as the player starts with it: every operation that exists.
-ReleaseHooks DefaultReleaseHooks();
+ReleaseTestSeams DefaultReleaseSeams();
 
 // Frees the two image slots the player made for itself at game start, the
 // work surface and the glyph sheet, and forgets their numbers.
@@ -46,18 +49,9 @@ int ShutdownRuntime();
 // The shutdown as the keys and the frame loop run it: both stages.
 void ShutdownPlayer();
 
-// The start-up steps owned by other subsystems; null entries are skipped.
-struct StartupHooks {
-  void (*stampFrameClock)();       // frame clock := now
-  void (*stampFpsMeter)();         // the frame-rate meter's next update := now
-  void (*constructMediaGroups)();  // the 128 media groups
-  void (*destroyMediaGroups)();    // run at exit
-};
-extern StartupHooks g_startupHooks;
-
 // The work of static start-up, called first thing by the entry: stamps the
-// frame clock and the frame-rate meter and readies the media groups, with
-// their clean-up registered to run at exit.
+// frame clock and the frame-rate meter, and registers the release of the
+// media groups (which exist from the start) to run at exit.
 void StaticStartup();
 
 }  // namespace hv

@@ -1,11 +1,9 @@
-// Connects the sound layer to the shell: its start-up stages, the window
-// messages of the music devices and media files, and the application's
-// active state.
+// Connects the sound layer to the application's active state.
 #pragma once
 
 namespace hv {
 
-// Fills the start-up stages, window hooks and the activation hook.
+// Registers the activation hook (input calls it when the active state changes).
 void ConnectSound();
 
 // The application's active state changed: buffers without global focus

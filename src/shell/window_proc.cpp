@@ -14,11 +14,23 @@
 #include "shell/run_state.h"
 #include "core/runtime_options.h"
 #include "shell/shutdown.h"
+#include "sound/cd_midi.h"
+#include "sound/media_groups.h"
 
 namespace hv {
 
 WindowValues g_window;
-WindowHooks g_windowHooks{};
+
+namespace {
+
+bool MidiOpen() { return g_midi.open != 0; }
+bool CdOpen() { return g_cd.open != 0; }
+bool MciStatus(const char* command, char* answer, int size) { return elSound::SendMci(command, answer, size) == 0; }
+
+}  // namespace
+
+WindowTestSeams g_windowSeams{MidiOpen, CdOpen, MciStatus, elSound::OnMidiNotify, elSound::OnCdNotify,
+                              elSound::PollAudioEvents};
 
 namespace {
 
@@ -64,19 +76,19 @@ void SetPresentRect() {
 // whether it has stopped.
 void MediaNotify(const WindowEvent& ev) {
   if (ev.code == platform::kMediaNotifyGroupEvents) {
-    Call(g_windowHooks.pollAudioEvents);
+    Call(g_windowSeams.pollAudioEvents);
     return;
   }
-  if (ev.code != platform::kMediaNotifyMci || ev.data1 != 1 || !g_windowHooks.mciStatus) return;
+  if (ev.code != platform::kMediaNotifyMci || ev.data1 != 1 || !g_windowSeams.mciStatus) return;
   char answer[32];
   auto stopped = [&answer](const char* command) {
     std::memset(answer, 0, sizeof answer);
-    return g_windowHooks.mciStatus(command, answer, sizeof answer) && std::strncmp(answer, "st", 2) == 0;
+    return g_windowSeams.mciStatus(command, answer, sizeof answer) && std::strncmp(answer, "st", 2) == 0;
   };
-  if (g_windowHooks.midiOpen && g_windowHooks.midiOpen() && stopped("status midi mode"))
-    Call(g_windowHooks.onMidiNotify);
-  if (g_windowHooks.cdOpen && g_windowHooks.cdOpen() && stopped("status cdaudio mode"))
-    Call(g_windowHooks.onCdNotify);
+  if (g_windowSeams.midiOpen && g_windowSeams.midiOpen() && stopped("status midi mode"))
+    Call(g_windowSeams.onMidiNotify);
+  if (g_windowSeams.cdOpen && g_windowSeams.cdOpen() && stopped("status cdaudio mode"))
+    Call(g_windowSeams.onCdNotify);
 }
 
 void MouseButtonDown(const WindowEvent& ev) {

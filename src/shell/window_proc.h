@@ -25,9 +25,10 @@ struct WindowValues {
 };
 extern WindowValues g_window;
 
-// The operations of other subsystems the messages call; null entries are
-// skipped.
-struct WindowHooks {
+// Test seams of the media notifications: the window tests replace the music
+// devices to answer status queries and watch which notification runs.  The
+// defaults are the sound layer's real calls; an entry left null is skipped.
+struct WindowTestSeams {
   // Music devices: whether each is open, and a status query whose answer
   // goes into at most size bytes.
   bool (*midiOpen)();
@@ -37,7 +38,7 @@ struct WindowHooks {
   void (*onCdNotify)();
   void (*pollAudioEvents)();
 };
-extern WindowHooks g_windowHooks;
+extern WindowTestSeams g_windowSeams;
 
 // Handles one window message.
 void WindowProc(const platform::WindowEvent& ev);

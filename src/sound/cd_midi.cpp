@@ -39,11 +39,7 @@ void ParseMsf(const char* text, int32_t& m, int32_t& s, int32_t& f) {
 
 void PlayTrack(int32_t n) {
   CdState& cd = g_cd;
-  if (cd.open) {
-    SendMci("stop cdaudio");
-    SendMci("close cdaudio");
-    cd.open = 0;
-  }
+  StopCd();
   SendMci("open cdaudio");
   char command[96];
   const CdTrackRecord& t = cd.tracks[n];
@@ -59,6 +55,12 @@ void PlayTrack(int32_t n) {
   cd.currentTrack = n;
   cd.open = 1;
   cd.repeat = 1;
+}
+
+// The open sequence played from its start, its end notified.
+void PlayMidiFromStart() {
+  SendMci("seek midi to start");
+  SendMci("play midi notify");
 }
 
 }  // namespace
@@ -129,16 +131,14 @@ void PlayMidi(const std::string& name, bool loop) {
   if (n < 0 || n >= static_cast<int>(sizeof command)) return;  // longer than a command string holds
   // Only a device that opened is used and marked open.
   if (SendMci(command) != 0) return;
-  SendMci("seek midi to start");
-  SendMci("play midi notify");
+  PlayMidiFromStart();
   g_midi.open = 1;
   g_midi.loop = loop ? 1 : 0;
 }
 
 void OnMidiNotify() {
   if (g_midi.loop) {
-    SendMci("seek midi to start");
-    SendMci("play midi notify");
+    PlayMidiFromStart();
   } else {
     StopMidi();
   }
@@ -151,13 +151,7 @@ void StopMidi() {
   g_midi.open = 0;
 }
 
-void StopCdAtShutdown() {
-  if (g_cd.open) {
-    SendMci("stop cdaudio");
-    SendMci("close cdaudio");
-  }
-  g_cd.open = 0;
-}
+void StopCdAtShutdown() { StopCd(); }
 
 void ShutdownMidi() { platform::ShutdownMci(); }
 

@@ -57,13 +57,7 @@ uint32_t FillOggBuffer(uint32_t bytes, OggStream* s, uint8_t* destination, int32
 int32_t LoadObjectOgg(const std::string& name, OggStream** out) {
   if (out) *out = nullptr;
   if (!Enabled() || !out) return -1;
-  int32_t slot = -1;
-  for (int32_t i = 0; i < kSoundSlots; ++i) {
-    if (!SoundSlots[i].loaded) {
-      slot = i;
-      break;
-    }
-  }
+  const int32_t slot = FreeSlot();
   if (slot < 0) {
     elSystem::ShowError("オブジェクト数が多過ぎます", kTag);
     return -1;

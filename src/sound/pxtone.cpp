@@ -83,7 +83,7 @@ bool LoadPxtoneLibrary(const std::string& exeDirectory) {
 
 bool PxtoneInUse() { return g_pxtone.handle != nullptr; }
 
-void PxtoneReady(void* window) {
+void PxtoneReady(platform::WindowHandle window) {
   if (!PxtoneInUse()) return;
   if (g_pxtone.Ready(window, 2, 22050, 16, 0.1f, 1, nullptr) == 0) {
     elSystem::ShowError(FormatLibraryError(kReadyFailed).c_str(), "InitGame");

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window.h"
+
 namespace hv {
 
 // Entry points of the tune library (C calling convention).
@@ -56,7 +58,7 @@ bool PxtoneInUse();
 
 // Readies the library for the game window (once, at game start); a failure
 // is shown, and the library stays in use.
-void PxtoneReady(void* window);
+void PxtoneReady(platform::WindowHandle window);
 
 // The play command on a tune: nothing while a tune streams; else releases
 // the old tune and loads name (the CP932 name the scene gives, resolved

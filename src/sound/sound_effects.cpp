@@ -123,15 +123,15 @@ void ClearSlots() {
   for (SoundSlot& s : SoundSlots) s = SoundSlot{};
 }
 
+int32_t FreeSlot() {
+  for (int32_t i = 0; i < kSoundSlots; ++i)
+    if (!SoundSlots[i].loaded) return i;
+  return -1;
+}
+
 int32_t LoadObject(const std::string& name) {
   if (!g_enabled) return -1;
-  int32_t slot = -1;
-  for (int32_t i = 0; i < kSoundSlots; ++i) {
-    if (!SoundSlots[i].loaded) {
-      slot = i;
-      break;
-    }
-  }
+  const int32_t slot = FreeSlot();
   if (slot < 0) return Report("オブジェクト数が多過ぎます");
 
   const std::string path = platform::ResolveDataPath(elSystem::GetExeDirectory(), name);
@@ -195,15 +195,7 @@ void SetSoundVolume(int32_t slot, int32_t volume, int32_t selector) {
   });
 }
 
-void ResetSoundVolume(int32_t slot, int32_t selector) {
-  SoundSlot* s = LoadedSlot(slot);
-  if (!s) return;
-  const int32_t v = ScaledVolume(10000, g_running.soundVolumeFactor);
-  ForSelected(*s, selector, [v](SoundCopy& c) {
-    c.volume = v;
-    platform::SetSoundBufferVolume(c.buffer, v);
-  });
-}
+void ResetSoundVolume(int32_t slot, int32_t selector) { SetSoundVolume(slot, 10000, selector); }
 
 void SetSoundPan(int32_t slot, int32_t pan, int32_t selector) {
   SoundSlot* s = LoadedSlot(slot);

@@ -95,6 +95,8 @@ void SetSoundPosition(int32_t slot, uint32_t bytes);
 
 // The slot when it is in the table and loaded, else nullptr.
 SoundSlot* LoadedSlot(int32_t slot);
+// The first slot that is not loaded, or -1 when every slot is.
+int32_t FreeSlot();
 
 // Tests: runs the slot table without an audio device (the mixer renders
 // offline through platform::MixAudio).

@@ -26,7 +26,6 @@ class AnimationCommands : public ::testing::Test {
     obj.set_cAnimY(100);
     obj.set_cellsPerRow(99);
     h.Load({test::PlainObject(), test::AnimationSet(1, 16, 8, {3, 7, 8}), obj});
-    g_sceneResources = SceneResources{};
     g_sceneResources.imageCount = 2;
     g_sceneResources.images = {0, 900, 0, 901};
     g_sceneResources.textures.resize(4);

@@ -36,13 +36,10 @@ void Record(const char* c) { g_sent.emplace_back(c); }
 class AudioCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    h_.Load({test::PlainObject()});
-    g_options = RuntimeOptions{};
-    g_running = RunningState{};
+    h_.Load({test::PlainObject()});  // after the harness's reset of the process state
     elSound::EnableWithoutDeviceForTests(true);
     platform::SetExecutableDirectoryForTests(dir_.path());
     platform::SetCdDeviceForTests("-");
-    g_sceneResources = SceneResources{};
     test::WavSpec s;
     s.rate = platform::kMixRate;
     s.data = test::Pcm16(std::vector<int16_t>(1000, 4000));

@@ -24,12 +24,7 @@ constexpr int kB0 = 100, kB1 = 101;  // user integers of the running object
 class InputCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    h_.Load({PlainObject(), PlainObject()});
-    g_keys = KeyFlags{};
-    ClearFrameInputFlags();
-    for (PadRecord& p : g_pads) p = PadRecord{};
-    ResetPadsForGameStart();
-    g_previousInputMask = 0;
+    h_.Load({PlainObject(), PlainObject()});  // the harness has reset key, mouse and pad state
   }
   ObjectRecord& obj(int i = 0) { return h_.At(i); }
   int32_t retVal(int i = 0) { return obj(i).cRetVal(); }

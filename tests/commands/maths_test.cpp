@@ -26,10 +26,7 @@ class MathsTest : public ::testing::Test {
   void SetUp() override {
     h_.Load({test::PlainObject()});
     BuildAllMathTables();
-    g_engine = EngineState{};
-    g_fatal = false;
   }
-  void TearDown() override { g_fatal = false; }
   ObjectRecord& Obj() { return h_.At(0); }
   float Get(int n) { return GetVariable(n, Obj()); }
   void Set(int n, float v) { SetVariable(n, Obj(), v); }

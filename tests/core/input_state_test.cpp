@@ -23,8 +23,6 @@ class InputStateTest : public SdlInputTest {
     for (auto& g : getters_) g = [](ObjectRecord&) { return -99.0f; };
     for (auto& s : setters_) s = [](ObjectRecord&, float) {};
     FillInputVariables(getters_, setters_);
-    g_mouseFlags = MouseFlags{};
-    for (int32_t& f : g_replayFlags) f = 0;
   }
   float var(int n) { return getters_[n](rec_); }
   void setVar(int n, float v) { setters_[n](rec_, v); }

@@ -12,6 +12,7 @@
 #include "core/input_queue.h"
 #include "core/input_state.h"
 #include "core/pad_record.h"
+#include "shell/process_state.h"
 
 namespace hv::test {
 
@@ -21,10 +22,7 @@ class SdlInputTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    g_keys = KeyFlags{};
-    for (int32_t& c : g_holdCounters) c = 0;
-    for (PadRecord& p : g_pads) p = PadRecord{};
-    ResetPadsForGameStart();
+    ResetProcessState();
   }
 
   void TearDown() override {

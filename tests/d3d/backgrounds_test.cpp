@@ -12,16 +12,6 @@
 namespace hv::test {
 namespace {
 
-uint32_t Texel(int x, int y) { return 0xFF000000u | 0x100000u * static_cast<uint32_t>(y + 1) | static_cast<uint32_t>(x + 1); }
-uint32_t Shown(int x, int y) { return Texel(x, y) & 0xFFFFFF; }
-
-int32_t Numbered(Env3D& e, int w, int h) {
-  const int32_t t = e.Texture(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) e.slot(t).setPixel(x, y, Texel(x, y));
-  return t;
-}
-
 struct FrameTime {
   float saved = g_frameTime;
   explicit FrameTime(float t) { g_frameTime = t; }
@@ -33,9 +23,7 @@ struct FrameTime {
 // offsets stay within a tile.
 TEST(Backgrounds3D, TiledScrollCoversTheScreenLikeTheSoftwareOne) {
   Env3D e(8, 4);
-  const int32_t tex = Numbered(e, 3, 2);
-  ObjectRecord& r = e.Scene(tex, 1, 1.0f, 0.0f);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(3, 2), 1.0f, 0.0f);
   r.set_dTilXSp(30);
   FrameTime ft(0.5f);
   const Surface& s = e.Draw(9);
@@ -56,9 +44,7 @@ TEST(Backgrounds3D, TiledScrollCoversTheScreenLikeTheSoftwareOne) {
 // 4: +4, -3, +3, -3), the sign kept alternating.
 TEST(Backgrounds3D, WaveRowsMatchTheSoftwareOffsets) {
   Env3D e(12, 4);
-  const int32_t tex = Numbered(e, 3, 4);
-  ObjectRecord& r = e.Scene(tex, 1, 4.0f, 0.0f);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(3, 4), 4.0f, 0.0f);
   r.set_dWaveMd(1);
   r.set_dWaveWt(4);
   r.set_effectCell0(1);
@@ -74,9 +60,7 @@ TEST(Backgrounds3D, WaveRowsMatchTheSoftwareOffsets) {
 // shows source row 0 and rows 1 to 3 source row 3, as in software.
 TEST(Backgrounds3D, DrumRowsMatchTheSoftwareDrum) {
   Env3D e(4, 6);
-  const int32_t tex = Numbered(e, 2, 5);
-  ObjectRecord& r = e.Scene(tex, 1, 1.0f, 0.0f);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(2, 5), 1.0f, 0.0f);
   r.set_dDwType(1);
   r.set_effectCell1(0.5f);
   const Surface& s = e.Draw(13);
@@ -94,7 +78,7 @@ TEST(Backgrounds3D, DrumRowsMatchTheSoftwareDrum) {
 // (no size test there), and kind 27 in mode 1 keeps its size test.
 TEST(Backgrounds3D, TiledBlendsThroughTheFlat) {
   Env3D e(8, 4);
-  const int32_t tex = Numbered(e, 4, 4);
+  const int32_t tex = e.Numbered(4, 4);
   ObjectRecord& r = e.Scene(tex, 1, 0.0f, 0.0f);
   r.set_dDrawFn(27);  // a kind that keeps its flat in 3D mode 0
   e.MakeFlats(0);

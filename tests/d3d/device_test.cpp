@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "blend_expectations.h"
 #include "draw/clip.h"
 #include "env3d.h"
 #include "support/message_capture.h"
@@ -219,7 +220,6 @@ TEST(Device3D, ViewportAndFilterRules) {
 // Blend modes 0-6 through a flat on one texel: source 0x40C080 with vertex
 // alpha 0.5 over 0x208040.
 TEST(Device3D, BlendModesOnOneTexel) {
-  auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
   const uint32_t s[3] = {0x40, 0xC0, 0x80}, d[3] = {0x20, 0x80, 0x40}, a = 127;
   for (int32_t mode = 0; mode <= 6; ++mode) {
     Env3D e(4, 4);
@@ -233,17 +233,7 @@ TEST(Device3D, BlendModesOnOneTexel) {
     el4D::FlatDrawRect(flat, 1, 1, 0, 0, 1, 1);
     const uint32_t got = e.back().getPixel(1, 1);
     for (int c = 0; c < 3; ++c) {
-      uint32_t v = 0;
-      switch (mode) {
-        case 0: v = s[c]; break;
-        case 1: v = mul(s[c], a) + mul(d[c], 255 - a); break;
-        case 2: v = d[c] + mul(s[c], a); break;
-        case 3: v = mul(d[c], 255 - a); break;
-        case 4: v = mul(s[c], 255 - d[c]); break;
-        case 5: v = mul(s[c], d[c]) + mul(d[c], a); break;
-        case 6: v = mul(d[c], s[c]); break;
-      }
-      EXPECT_NEAR(double((got >> (16 - 8 * c)) & 0xFF), double(std::min(v, 255u)), 1.0)
+      EXPECT_NEAR(double((got >> (16 - 8 * c)) & 0xFF), double(BlendedChannel(mode, s[c], d[c], a)), 1.0)
           << "mode " << mode << " channel " << c;
     }
     EXPECT_EQ(e.back().getPixel(0, 0), 0x208040u);

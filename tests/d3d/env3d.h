@@ -18,6 +18,13 @@
 
 namespace hv::test {
 
+// Texel (x, y) of a numbered texture: opaque, a colour of its own.
+inline uint32_t Texel(int x, int y) {
+  return 0xFF000000u | 0x100000u * static_cast<uint32_t>(y + 1) | static_cast<uint32_t>(x + 1);
+}
+// That texel as the back buffer shows it.
+inline uint32_t Shown(int x, int y) { return Texel(x, y) & 0xFFFFFF; }
+
 struct Env3D {
   DrawEnv env;
   EngineState savedEngine = g_engine;
@@ -60,6 +67,19 @@ struct Env3D {
     ImageBitmapHeight[s] = h;
     return s;
   }
+  // A w x h texture slot of numbered texels.
+  int32_t Numbered(int w, int h) {
+    const int32_t t = Texture(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) slot(t).setPixel(x, y, Texel(x, y));
+    return t;
+  }
+  // A 1 x 1 texture slot of colour c.
+  int32_t OnePixel(uint32_t c) {
+    const int32_t t = Texture(1, 1);
+    slot(t).setPixel(0, 0, c);
+    return t;
+  }
   Surface& slot(int32_t s) { return env.slot(s); }
   Surface& back() { return *env.back; }
 
@@ -90,6 +110,13 @@ struct Env3D {
     return g_objects.records[0];
   }
   ObjectRecord& obj(int i = 0) { return g_objects.records[static_cast<size_t>(i)]; }
+  // A scene of one object drawing texture slot tex at (x, y), its flat
+  // made in 3D mode 1.
+  ObjectRecord& FlatScene(int32_t tex, float x, float y) {
+    ObjectRecord& r = Scene(tex, 1, x, y);
+    MakeFlats();
+    return r;
+  }
   // Gives every object its flat (as after a scene load) in the 3D mode.
   void MakeFlats(int32_t mode3D = 1) {
     g_options.mode3D = mode3D;

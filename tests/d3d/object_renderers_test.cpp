@@ -13,16 +13,6 @@
 namespace hv::test {
 namespace {
 
-// Texel (x, y): opaque, unique colour.
-uint32_t Texel(int x, int y) { return 0xFF000000u | 0x100000u * static_cast<uint32_t>(y + 1) | static_cast<uint32_t>(x + 1); }
-
-int32_t Numbered(Env3D& e, int w, int h) {
-  const int32_t t = e.Texture(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) e.slot(t).setPixel(x, y, Texel(x, y));
-  return t;
-}
-
 // The texture drawn 1:1 with its top-left texel at (x, y)?
 bool ShowsAt(const Surface& s, int x, int y, int w, int h) {
   for (int j = 0; j < h; ++j)
@@ -35,9 +25,7 @@ bool ShowsAt(const Surface& s, int x, int y, int w, int h) {
 // point sampling, with their blend; without a flat nothing is drawn.
 TEST(Renderers3D, PlainKinds) {
   Env3D e(24, 16);
-  const int32_t tex = Numbered(e, 5, 3);
-  e.Scene(tex, 1, 2.7f, 3.2f);
-  e.MakeFlats();
+  e.FlatScene(e.Numbered(5, 3), 2.7f, 3.2f);
   for (int32_t k : {0, 1, 39, 14}) {
     g_halfAB = 1;
     EXPECT_TRUE(ShowsAt(e.Draw(k), 2, 3, 5, 3)) << "kind " << k;
@@ -65,9 +53,7 @@ TEST(Renderers3D, PlainKinds) {
 // position; nothing beyond the game size.
 TEST(Renderers3D, StretchedKinds) {
   Env3D e(24, 16);
-  const int32_t tex = Numbered(e, 2, 2);
-  ObjectRecord& r = e.Scene(tex, 1, 4, 4);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(2, 2), 4, 4);
   r.set_dSXsize(8);
   r.set_dSYsize(4);
   e.Draw(2);
@@ -83,9 +69,7 @@ TEST(Renderers3D, StretchedKinds) {
 // A quarter turn draws the image turned clockwise about its centre.
 TEST(Renderers3D, RotateKind) {
   Env3D e(24, 16);
-  const int32_t tex = Numbered(e, 4, 2);
-  ObjectRecord& r = e.Scene(tex, 1, 6, 6);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(4, 2), 6, 6);
   r.set_dAngle(64 + 256 * 3);  // a quarter turn, masked to 64 and written back
   e.Draw(6);
   EXPECT_EQ(r.dAngle(), 64);
@@ -107,9 +91,7 @@ TEST(Renderers3D, RotateKind) {
 // clamps the zoom and keeps the top-left at the draw position.
 TEST(Renderers3D, RotatedFamilyZoom) {
   Env3D e(40, 30);
-  const int32_t tex = Numbered(e, 4, 4);
-  ObjectRecord& r = e.Scene(tex, 1, 10, 10);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(4, 4), 10, 10);
   r.set_dBlend(100);
   struct Case {
     float zoom;
@@ -139,9 +121,7 @@ TEST(Renderers3D, RotatedFamilyZoom) {
 // linear leaves it fractional; min point / mag linear snaps only below 100.
 TEST(Renderers3D, PositionSnapFollowsTheFilters) {
   Env3D e(40, 30);
-  const int32_t tex = Numbered(e, 4, 4);
-  ObjectRecord& r = e.Scene(tex, 1, 10, 10);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(4, 4), 10, 10);
   r.set_dXdwpos(10.25f);
   r.set_cellWidth(5);  // x0 = 10.25 + 2.5 - w / 2 with w = 5 x zoom / 100
   const int32_t flat = ObjectFlat(0);
@@ -173,8 +153,7 @@ int32_t DigitSheet(Env3D& e) {
 // highest digit; 0 as one digit.
 TEST(Renderers3D, NumberDigits) {
   Env3D e(40, 8);
-  ObjectRecord& r = e.Scene(DigitSheet(e), 1, 35, 2);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(DigitSheet(e), 35, 2);
   r.set_cellWidth(2);
   r.set_cellHeight(1);
   r.set_cellsPerRow(11);
@@ -233,9 +212,7 @@ TEST(Renderers3D, TextKinds) {
 // row; kind 11 with an interval of 1 draws every row but the first.
 TEST(Renderers3D, LineEffects) {
   Env3D e(20, 12);
-  const int32_t tex = Numbered(e, 3, 5);
-  ObjectRecord& r = e.Scene(tex, 1, 2, 2);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(3, 5), 2, 2);
   r.set_dDwSize(-5);
   EXPECT_TRUE(ShowsAt(e.Draw(10), 2, 2, 3, 5));
   EXPECT_EQ(r.dDwSize(), 1);
@@ -266,9 +243,7 @@ TEST(Renderers3D, LineEffects) {
 // strip the whole image; patterns 6 and 9 cut bands.
 TEST(Renderers3D, WipeReveal) {
   Env3D e(20, 20);
-  const int32_t tex = Numbered(e, 8, 8);
-  ObjectRecord& r = e.Scene(tex, 1, 2, 2);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(8, 8), 2, 2);
   r.set_dDwType(2);
   r.set_dLineIv(2);
   r.set_dGapSz(1);
@@ -322,9 +297,7 @@ TEST(Renderers3D, QuadPerspectiveWeights) {
 // the rhw values are 1 again afterwards.
 TEST(Renderers3D, FreeQuads) {
   Env3D e(24, 16);
-  const int32_t tex = Numbered(e, 4, 3);
-  ObjectRecord& r = e.Scene(tex, 1, 5, 4);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.Numbered(4, 3), 5, 4);
   auto corners = [&](std::initializer_list<float> f) {
     int k = 0;
     for (float v : f) r.set_fUser(k++, v);
@@ -352,10 +325,7 @@ TEST(Renderers3D, FreeQuads) {
 // split blend, the fields restored and the effect cells updated.
 TEST(Renderers3D, MotionBlur) {
   Env3D e(30, 6);
-  const int32_t tex = e.Texture(1, 1);
-  e.slot(tex).setPixel(0, 0, 0xFF00FF00);
-  ObjectRecord& r = e.Scene(tex, 1, 10, 2);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.OnePixel(0xFF00FF00), 10, 2);
   r.set_cXpos(100);
   r.set_cXnpos(108);
   r.set_dMBdiv(4);
@@ -386,10 +356,7 @@ TEST(Renderers3D, MotionBlur) {
 // Kind 48: the plain pass, then an additive or inverting second pass.
 TEST(Renderers3D, OverlayKind) {
   Env3D e(10, 6);
-  const int32_t tex = e.Texture(1, 1);
-  e.slot(tex).setPixel(0, 0, 0xFF404040);
-  ObjectRecord& r = e.Scene(tex, 1, 2, 2);
-  e.MakeFlats();
+  ObjectRecord& r = e.FlatScene(e.OnePixel(0xFF404040), 2, 2);
   r.set_dBlend(0);
   EXPECT_EQ(e.Draw(48).getPixel(2, 2), 0x404040u);
   r.set_dBlend(100);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "blend_expectations.h"
+
 namespace hv::el4D {
 namespace {
 
@@ -19,6 +21,15 @@ RasterState Plain(const Surface& target, int32_t filter = kFilterPoint) {
   RasterState s;
   s.minFilter = s.magFilter = filter;
   s.viewport = target.bounds();
+  return s;
+}
+
+// Plain, blending by the source alpha.
+RasterState AlphaBlended(const Surface& target) {
+  RasterState s = Plain(target);
+  s.blendEnable = true;
+  s.srcBlend = kBlendSrcAlpha;
+  s.destBlend = kBlendInvSrcAlpha;
   return s;
 }
 
@@ -200,25 +211,11 @@ TEST(Rasteriser, BlendFactorsOnOneTexel) {
       {true, kBlendDestColor, kBlendSrcAlpha},      // modulate
       {true, kBlendZero, kBlendSrcColor},           // multiply
   };
-  // Expected values worked out per channel with x * y / 255 rounded.
-  auto mul = [](uint32_t x, uint32_t y) { return (x * y + 127) / 255; };
   const uint32_t s[3] = {0x40, 0xC0, 0x80}, d[3] = {0x20, 0x80, 0x40}, a = 0x80;
   uint32_t exp[7];
   for (int m = 0; m < 7; ++m) {
     uint32_t out = 0;
-    for (int c = 0; c < 3; ++c) {
-      uint32_t v = 0;
-      switch (m) {
-        case 0: v = s[c]; break;
-        case 1: v = mul(s[c], a) + mul(d[c], 255 - a); break;
-        case 2: v = d[c] + mul(s[c], a); break;
-        case 3: v = mul(d[c], 255 - a); break;
-        case 4: v = mul(s[c], 255 - d[c]); break;
-        case 5: v = mul(s[c], d[c]) + mul(d[c], a); break;
-        case 6: v = mul(d[c], s[c]); break;
-      }
-      out |= std::min(v, 255u) << (16 - 8 * c);
-    }
+    for (int c = 0; c < 3; ++c) out |= test::BlendedChannel(m, s[c], d[c], a) << (16 - 8 * c);
     exp[m] = out;
   }
   for (int m = 0; m < 7; ++m) {
@@ -254,10 +251,7 @@ TEST(Rasteriser, ModulateAndTextureAlpha) {
   tex.setPixel(1, 0, 0xFF808080);
   Surface target(6, 3, PixelFormat::XRGB8888);
   target.fillAll(0x112233);
-  RasterState st = Plain(target);
-  st.blendEnable = true;
-  st.srcBlend = kBlendSrcAlpha;
-  st.destBlend = kBlendInvSrcAlpha;
+  const RasterState st = AlphaBlended(target);
   Vertex q[4];
   Rectangle(q, 0, 0, 2, 1);
   Uv(q, 0, 0, 1, 1);
@@ -295,16 +289,26 @@ TEST(Rasteriser, PerspectiveCorrectCoordinates) {
   EXPECT_EQ(target.getPixel(1, 21), 3u);
 }
 
-// Bilinear sampling weighs the four texels around u x W - 0.5 and wraps at
-// the texture's edges; point sampling takes floor(u x W), also wrapped.
-TEST(Rasteriser, BilinearAndWrap) {
+// A 2 x 1 texture, black then white.
+Surface BlackThenWhite() {
   Surface tex(2, 1, PixelFormat::XRGB8888);
   tex.setPixel(0, 0, 0xFF000000);
   tex.setPixel(1, 0, 0xFFFFFFFF);
-  Surface target(8, 1, PixelFormat::XRGB8888);
-  Vertex q[4];
+  return tex;
+}
+// The whole texture over the pixel centres 0..7 of row 0.
+void OverEightPixels(Vertex q[4]) {
   Rectangle(q, -0.5f, -0.5f, 7.5f, 0.5f);
   Uv(q, 0, 0, 1, 1);
+}
+
+// Bilinear sampling weighs the four texels around u x W - 0.5 and wraps at
+// the texture's edges; point sampling takes floor(u x W), also wrapped.
+TEST(Rasteriser, BilinearAndWrap) {
+  const Surface tex = BlackThenWhite();
+  Surface target(8, 1, PixelFormat::XRGB8888);
+  Vertex q[4];
+  OverEightPixels(q);
   DrawQuad(target, &tex, Plain(target, kFilterLinear), q);
   // Pixel x samples u = (x + 0.5) / 8, texel position 2u - 0.5.
   // x = 0 and 7 reach across the edge to the texel on the other side.
@@ -328,12 +332,9 @@ TEST(Rasteriser, BilinearAndWrap) {
 // The filter follows the footprint: magnified quads use the magnification
 // filter, minified ones the minification filter.
 TEST(Rasteriser, MinAndMagFilters) {
-  Surface tex(2, 1, PixelFormat::XRGB8888);
-  tex.setPixel(0, 0, 0xFF000000);
-  tex.setPixel(1, 0, 0xFFFFFFFF);
+  const Surface tex = BlackThenWhite();
   Vertex q[4];
-  Rectangle(q, -0.5f, -0.5f, 7.5f, 0.5f);
-  Uv(q, 0, 0, 1, 1);
+  OverEightPixels(q);
   Surface target(8, 1, PixelFormat::XRGB8888);
   RasterState st = Plain(target);
   st.magFilter = kFilterPoint;
@@ -408,10 +409,7 @@ TEST(Rasteriser, SixteenBitTargetsAndTextures) {
   for (PixelFormat f : {PixelFormat::RGB565, PixelFormat::RGB555, PixelFormat::XRGB8888})
     for (const Surface* tex : {&tex32, &tex1555}) {
       Surface target(6, 6, f);
-      RasterState st = Plain(target);
-      st.blendEnable = true;
-      st.srcBlend = kBlendSrcAlpha;
-      st.destBlend = kBlendInvSrcAlpha;
+      const RasterState st = AlphaBlended(target);
       Vertex q[4];
       Rectangle(q, 1, 1, 5, 5);
       Uv(q, 0, 0, 1, 1);

@@ -15,6 +15,7 @@
 #include "engine/scene_resources.h"
 #include "image_test_env.h"
 #include "shell/run_state.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -134,8 +135,7 @@ class TextObject : public GlyphText {
     r.set_dYdwpos(4.0f);
   }
   void TearDown() override {
-    g_objects.clear();
-    g_sceneResources = SceneResources{};
+    ResetProcessState();
     GlyphText::TearDown();
   }
   void SetText(const char* t, size_t n) {

@@ -8,6 +8,7 @@
 
 #include "draw/primitives.h"
 #include "draw_env.h"
+#include "shell/process_state.h"
 
 namespace hv::test {
 namespace {
@@ -43,7 +44,7 @@ class Primitives : public ::testing::TestWithParam<PixelFormat> {
  protected:
   void TearDown() override {
     elDraw::UnlockBackBuffer();
-    g_drawColor = 0;
+    ResetProcessState();
   }
 };
 

@@ -163,29 +163,29 @@ TEST_F(Screen, PresentCountsAndStampsWithoutAWindow) {
   }
   EXPECT_EQ(g_screen.presentCount, before + 5);
   EXPECT_EQ(g_flushes, 0);  // no compositor flush exists here
-  g_compositorFlush = CountFlush;
+  g_screenSeams.compositorFlush = CountFlush;
   for (int32_t mode : {0, 1, 2, 3, 4}) {
     g_running.vsyncMode = mode;
     elDraw::PresentFrame();
   }
   EXPECT_EQ(g_flushes, 1);
-  g_compositorFlush = nullptr;
+  g_screenSeams.compositorFlush = nullptr;
   platform::UseFakeClock(false);
 }
 
-TEST_F(Screen, StartUpStagesRunInOrderThroughTheirHooks) {
+TEST_F(Screen, StartUpStagesRunInOrder) {
   elDraw::ReleaseScreen();
   static std::vector<int> order;
   order.clear();
-  g_startupStages.init3D = [] { order.push_back(1); };
-  g_startupStages.enumerateFonts = [] { order.push_back(2); };
-  g_startupStages.initSound = [] { order.push_back(3); };
-  g_startupStages.resetMusic = [] { order.push_back(4); };
-  g_startupStages.resetCdAudio = [] { order.push_back(5); };
-  g_startupStages.initSystem = [] { order.push_back(6); };
-  g_startupStages.resetJoysticks = [] { order.push_back(7); };
-  ASSERT_EQ(elDraw::Screen(), 1);
-  g_startupStages = StartupStageHooks{};
+  elDraw::StartupStages stages;
+  stages.init3D = [] { order.push_back(1); };
+  stages.enumerateFonts = [] { order.push_back(2); };
+  stages.initSound = [] { order.push_back(3); };
+  stages.resetMusic = [] { order.push_back(4); };
+  stages.resetCdAudio = [] { order.push_back(5); };
+  stages.initSystem = [] { order.push_back(6); };
+  stages.resetJoysticks = [] { order.push_back(7); };
+  ASSERT_EQ(elDraw::Screen(stages), 1);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 class EngineStateVariablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_engine = EngineState{}; }
   float Get(int n) { return GetVariable(n, rec_); }
   void Set(int n, float v) { SetVariable(n, rec_, v); }
   test::Harness h_;

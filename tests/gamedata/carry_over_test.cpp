@@ -18,6 +18,7 @@
 #include "support/message_capture.h"
 #include "support/records.h"
 #include "support/save_writer.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -41,7 +42,7 @@ class CarryOverTest : public ::testing::Test {
  protected:
   void TearDown() override {
     RestoreCarriedObjectData();  // drops whatever a test left
-    g_objects.clear();
+    ResetProcessState();
   }
 };
 
@@ -146,19 +147,17 @@ class CarryOverSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = g_options;
-    g_fatal = false;
+    ResetProcessState();
     g_sceneTable.clear();
     g_sceneLoader = SceneLoaderState{};
-    g_engine = EngineState{};
     g_engine.loadingLine = 0;
     g_options.mode3D = 0;
   }
   void TearDown() override {
     UnloadSceneData();
-    g_objects.clear();
+    ResetProcessState();
     g_sceneTable.clear();
     g_options = savedOptions_;
-    g_fatal = false;
   }
   static SceneRecord Rec(uint32_t scene, int32_t code, const char* value) {
     SceneRecord r{};

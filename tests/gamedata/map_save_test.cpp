@@ -77,6 +77,21 @@ class MapSaveTest : public ::testing::Test {
     g_options = savedOptions_;
   }
   MapRecord& Map(int i) { return *g_sceneResources.maps[static_cast<size_t>(i)]; }
+  // The three maps as a save file holds them.
+  std::vector<test::SavedMap> SavedMaps() {
+    std::vector<test::SavedMap> maps;
+    for (int i = 0; i < 3; ++i) maps.push_back(Saved(Map(i)));
+    return maps;
+  }
+  // A save image of scene 2 and the table without its spare record, as far
+  // as the map block.
+  std::vector<uint8_t> TableImage() {
+    test::SaveSpec spec;
+    spec.scene = 2;
+    spec.header = g_eventHeader;
+    spec.records.assign(g_objects.records.begin(), g_objects.records.end() - 1);
+    return test::SaveImage(spec);
+  }
 
   test::TempCwd dir_;
   RuntimeOptions savedOptions_;
@@ -86,16 +101,11 @@ class MapSaveTest : public ::testing::Test {
 // out, and a load after the cells were changed brings every map back.
 TEST_F(MapSaveTest, MapsAreWrittenAndReadBackByteForByte) {
   Map(0).cells[4] = 200;  // a tile changed by a program
-  std::vector<test::SavedMap> maps;
-  for (int i = 0; i < 3; ++i) maps.push_back(Saved(Map(i)));
+  const std::vector<test::SavedMap> maps = SavedMaps();
   ASSERT_EQ(WriteSaveFile("m.sav"), 1);
   const std::vector<uint8_t> bytes = test::ReadFileBytes("m.sav");
 
-  test::SaveSpec spec;
-  spec.scene = 2;
-  spec.header = g_eventHeader;
-  spec.records.assign(g_objects.records.begin(), g_objects.records.end() - 1);
-  std::vector<uint8_t> want = test::SaveImage(spec);
+  std::vector<uint8_t> want = TableImage();
   test::AppendMapBlock(want, maps, true);
   test::AppendPadBlock(want, g_pads);
   ASSERT_EQ(bytes.size(), want.size());
@@ -121,16 +131,11 @@ TEST_F(MapSaveTest, MapsAreWrittenAndReadBackByteForByte) {
 
 // The older "SM" block has cells only: the flags and tables stay.
 TEST_F(MapSaveTest, OlderMapBlockRestoresCellsOnly) {
-  std::vector<test::SavedMap> maps;
-  for (int i = 0; i < 3; ++i) maps.push_back(Saved(Map(i)));
+  std::vector<test::SavedMap> maps = SavedMaps();
   maps[0].cells = {6, 5, 4, 3, 2, 1};
   maps[1].cells = {1, 1, 1, 1};
   maps[1].header[3] = 5;  // another image: its cells are not taken
-  test::SaveSpec spec;
-  spec.scene = 2;
-  spec.header = g_eventHeader;
-  spec.records.assign(g_objects.records.begin(), g_objects.records.end() - 1);
-  std::vector<uint8_t> image = test::SaveImage(spec);
+  std::vector<uint8_t> image = TableImage();
   test::AppendMapBlock(image, maps, false);
   ASSERT_EQ(LoadSaveImage(image), 1);
   EXPECT_EQ(Map(0).cells, (std::vector<uint8_t>{6, 5, 4, 3, 2, 1}));

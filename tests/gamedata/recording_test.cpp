@@ -15,6 +15,7 @@
 #include "platform/byte_reader.h"
 #include "core/input_state.h"
 #include "core/pad_record.h"
+#include "shell/process_state.h"
 
 namespace hv::test {
 namespace {
@@ -28,11 +29,7 @@ class RecordingTest : public ::testing::Test {
     dir_ = tmpl;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    g_keys = KeyFlags{};
-    for (PadRecord& p : g_pads) p = PadRecord{};
-    ResetPadsForGameStart();
-    ClearFrameInputFlags();
-    for (int32_t& c : g_holdCounters) c = 0;
+    ResetProcessState();
     for (int32_t& c : g_recording.replayCounters) c = 0;
     SetRecordingSeed(1);
   }

@@ -99,8 +99,8 @@ class SaveFileTest : public ::testing::Test {
   }
   void TearDown() override {
     FreeEmitterArrays();
-    g_objects.clear();
-    g_saveMapHooks = defaultMapHooks_;
+    ResetProcessState();
+    g_saveMapSeams = defaultMapSeams_;
   }
 
   // The image the live state must produce, built from the layout by hand.
@@ -123,7 +123,7 @@ class SaveFileTest : public ::testing::Test {
   }
 
   test::TempCwd dir_;
-  const SaveMapHooks defaultMapHooks_ = g_saveMapHooks;
+  const SaveMapTestSeams defaultMapSeams_ = g_saveMapSeams;
 };
 
 TEST_F(SaveFileTest, WritesTheDocumentedBytes) {

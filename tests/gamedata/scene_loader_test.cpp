@@ -16,6 +16,7 @@
 #include "core/runtime_options.h"
 #include "core/system.h"
 #include "support/records.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -103,40 +104,39 @@ ObjectRecord Plain(int32_t image, int32_t drawKind) {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedLoader_ = g_sceneLoaderHooks;
-    savedUnload_ = g_sceneUnloadHooks;
+    savedLoader_ = g_sceneLoaderSeams;
+    savedUnload_ = g_sceneUnloadSeams;
     savedOptions_ = g_options;
-    g_sceneLoaderHooks = SceneLoaderHooks{Keep,  LoadMap,        LoadEvents,  Includes,   Alloc,       Free,
+    g_sceneLoaderSeams = SceneLoaderTestSeams{Keep,  LoadMap,        LoadEvents,  Includes,   Alloc,       Free,
                                           LoadImage, LoadTexture, LoadSound, SoundAvailable, LoadOgg, OpenAudio,
                                           ResetVolume, LoadText, DrawText, Present};
-    g_sceneUnloadHooks.releaseSound = ReleaseSound;
-    g_sceneUnloadHooks.releaseMediaGroup = ReleaseGroup;
-    g_sceneUnloadHooks.freeEmitterArrays = Free;
-    g_sceneUnloadHooks.seedRandom = Seed;
-    g_sceneUnloadHooks.setFrameParity = Parity;
-    g_sceneUnloadHooks.releaseTune = NoTune;
+    g_sceneUnloadSeams.releaseSound = ReleaseSound;
+    g_sceneUnloadSeams.releaseMediaGroup = ReleaseGroup;
+    g_sceneUnloadSeams.freeEmitterArrays = Free;
+    g_sceneUnloadSeams.seedRandom = Seed;
+    g_sceneUnloadSeams.setFrameParity = Parity;
+    g_sceneUnloadSeams.releaseTune = NoTune;
     g_calls.clear();
     g_fileRecords.clear();
     g_eventDataFails = false;
     g_soundAvailable = true;
     g_nextSlot = 100;
     g_mapImage = 0;
-    g_fatal = false;
+    ResetProcessState();
     g_sceneTable.clear();
     g_sceneLoader = SceneLoaderState{};
-    g_engine = EngineState{};
     g_running.scene = 1;
     g_options.mode3D = 0;
     g_options.gameHeight = 480;
   }
   void TearDown() override {
-    g_sceneLoaderHooks.freeEmitterArrays = Free;
+    g_sceneLoaderSeams.freeEmitterArrays = Free;
     UnloadSceneData();
-    g_sceneLoaderHooks = savedLoader_;
-    g_sceneUnloadHooks = savedUnload_;
+    g_sceneLoaderSeams = savedLoader_;
+    g_sceneUnloadSeams = savedUnload_;
+    ResetProcessState();
     g_options = savedOptions_;
     g_sceneTable.clear();
-    g_fatal = false;
   }
 
   // Runs the loader until it finishes; the results of every call.
@@ -156,8 +156,8 @@ class SceneLoaderTest : public ::testing::Test {
     return out;
   }
 
-  SceneLoaderHooks savedLoader_;
-  SceneUnloadHooks savedUnload_;
+  SceneLoaderTestSeams savedLoader_;
+  SceneUnloadTestSeams savedUnload_;
   RuntimeOptions savedOptions_;
 };
 

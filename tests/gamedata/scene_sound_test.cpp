@@ -21,6 +21,7 @@
 #include "support/records.h"
 #include "support/scene_writer.h"
 #include "support/temp_files.h"
+#include "shell/process_state.h"
 
 namespace hv {
 namespace {
@@ -29,11 +30,8 @@ class SceneSound : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = g_options;
-    g_options = RuntimeOptions{};
-    g_running = RunningState{};
+    ResetProcessState();
     g_running.scene = 1;
-    g_engine = EngineState{};
-    g_fatal = false;
     elSound::EnableWithoutDeviceForTests(true);
     platform::SetExecutableDirectoryForTests(dir_.path());
     test::WavSpec s;
@@ -47,8 +45,8 @@ class SceneSound : public ::testing::Test {
     g_sceneTable.clear();
     elSound::EnableWithoutDeviceForTests(false);
     platform::SetExecutableDirectoryForTests("");
+    ResetProcessState();
     g_options = savedOptions_;
-    g_fatal = false;
   }
   int32_t Load(const std::vector<test::SceneEntry>& entries) {
     EXPECT_TRUE(test::WriteSceneFile(dir_.file("scene.scn"), entries));

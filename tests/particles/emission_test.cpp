@@ -17,10 +17,16 @@ std::vector<int> Angles(int32_t emitter) {
   return a;
 }
 
+// Loads a table of one emitter with a ring of `ring` particles and a
+// trail of `trail`; the emitter's view.
+EmitterView LoadOne(ParticleEnv& env, int32_t ring, int32_t trail = 0) {
+  env.Load({MakeEmitter(ring, trail)});
+  return env.E(0);
+}
+
 TEST(Emission, FreeSlotsFromTheCursorAndAFullRing) {
   ParticleEnv env;
-  env.Load({MakeEmitter(8, 0)});
-  EmitterView e = env.E(0);
+  EmitterView e = LoadOne(env, 8);
   e.set_derivedFlag(1);  // keep the cursor where the test puts it
   for (int k = 0; k < 3; ++k) env.P(0, k).life = 5;
   e.set_liveCount(3);
@@ -47,8 +53,7 @@ TEST(Emission, FreeSlotsFromTheCursorAndAFullRing) {
 
 TEST(Emission, BurstZeroStillStepsAndStops) {
   ParticleEnv env;
-  env.Load({MakeEmitter(4, 0)});
-  EmitterView e = env.E(0);
+  EmitterView e = LoadOne(env, 4);
   e.set_burstCount(0);
   e.set_angleStep(7);
   e.set_oneShot(1);
@@ -75,8 +80,7 @@ TEST(Emission, FansCentredSpiralAndPreStepped) {
   };
   for (const FanCase& c : cases) {
     ParticleEnv env;
-    env.Load({MakeEmitter(8, 0)});
-    EmitterView e = env.E(0);
+    EmitterView e = LoadOne(env, 8);
     e.set_burstCount(5);
     e.set_angleStep(10);
     e.set_angleStepPerParticle(1);
@@ -90,8 +94,7 @@ TEST(Emission, FansCentredSpiralAndPreStepped) {
 
 TEST(Emission, SpeedStepSpreadsOneBurst) {
   ParticleEnv env;
-  env.Load({MakeEmitter(4, 0)});
-  EmitterView e = env.E(0);
+  EmitterView e = LoadOne(env, 4);
   e.set_speed(300);
   e.set_speedStep(50);
   e.set_burstCount(3);
@@ -106,8 +109,7 @@ TEST(Emission, SpeedStepSpreadsOneBurst) {
 // order position, angle, speed.
 TEST(Emission, RandomDrawsFollowTheSettings) {
   ParticleEnv env;
-  env.Load({MakeEmitter(4, 2)});
-  EmitterView e = env.E(0);
+  EmitterView e = LoadOne(env, 4, 2);
   e.set_areaX(5);
   e.set_areaY(6);
   e.set_burstCount(2);
@@ -118,8 +120,7 @@ TEST(Emission, RandomDrawsFollowTheSettings) {
   EXPECT_EQ(env.P(0, 1).y, 6.0f);
   for (const TrailPoint& t : ParticleTrail(0, 0)) EXPECT_EQ(t.x, 5.0f);
 
-  env.Load({MakeEmitter(4, 0)});
-  e = env.E(0);
+  e = LoadOne(env, 4);
   e.set_areaX(100);
   e.set_areaY(50);
   e.set_areaWidth(20);
@@ -150,8 +151,7 @@ TEST(Emission, RandomDrawsFollowTheSettings) {
 TEST(Emission, CircleAimedAtTheOriginFliesInOrOut) {
   for (int angle : {0, 128}) {
     ParticleEnv env;
-    env.Load({MakeEmitter(8, 0)});
-    EmitterView e = env.E(0);
+    EmitterView e = LoadOne(env, 8);
     e.set_areaShape(1);
     e.set_areaX(40);
     e.set_areaY(40);

@@ -12,7 +12,7 @@ namespace hv::platform {
 namespace {
 
 std::vector<uint32_t> g_seen;
-void Observe(const SDL_Event& e) { g_seen.push_back(e.type); }
+void Observe(const RawEvent& e) { g_seen.push_back(e.type); }
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -27,7 +27,6 @@ class DemoMapScene : public ::testing::Test {
     const test::ProcessResult w = test::RunProcess(dir_.path(), {HV_DEMO_WRITER_PATH, dir_.path()});
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
     test::CurrentDirScope in(dir_.path());
-    g_fatal = false;
     LoadEventDataFile("scene4.evt");
     ASSERT_FALSE(g_fatal);
     LoadIncludeEvents();
@@ -39,7 +38,6 @@ class DemoMapScene : public ::testing::Test {
     ASSERT_GT(walker_, 0);
   }
   void TearDown() override {
-    for (auto& f : g_replayFlags) f = 0;
     g_sceneResources.maps.clear();
   }
   // Frames with the right arrow held (through the replay flags, which the

@@ -34,8 +34,6 @@ class DemoMotionScene : public ::testing::Test {
         test::RunProcess(dir_.path(), {HV_DEMO_WRITER_PATH, dir_.path(), "--scene-frames", "100000"});
     ASSERT_TRUE(w.exited && w.exitCode == 0) << w.err;
     BuildAllMathTables();
-    g_engine = EngineState{};
-    g_keys = KeyFlags{};
     ASSERT_TRUE(LoadEventDataFromBytes(test::ReadFileBytes(dir_.file("scene6.evt"))));
     for (int32_t i = 0; i < g_objects.count(); ++i) {
       const ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
@@ -48,7 +46,6 @@ class DemoMotionScene : public ::testing::Test {
     ASSERT_FALSE(walls_.empty());
     ASSERT_FALSE(stars_.empty());
   }
-  void TearDown() override { g_keys = KeyFlags{}; }
   ObjectRecord& R(int32_t i) { return h_.At(i); }
 
   // Runs frames with the keys held, checking after each that the ship is

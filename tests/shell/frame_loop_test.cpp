@@ -16,7 +16,7 @@
 #include "gamedata/scene_loader.h"
 #include "shell/run_state.h"
 #include "core/runtime_options.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "core/system.h"
 #include "support/message_capture.h"
 #include "support/records.h"
@@ -83,10 +83,10 @@ SceneRecord Rec(uint32_t scene, int32_t code, const char* value) {
 class FrameLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedShell_ = g_shellHooks;
-    savedLoader_ = g_sceneLoaderHooks;
+    savedShell_ = g_shellSeams;
+    savedLoader_ = g_sceneLoaderSeams;
     savedOptions_ = g_options;
-    ShellHooks& h = g_shellHooks;
+    ShellTestSeams& h = g_shellSeams;
     h.now = Now;
     h.sleep = Sleep;
     h.presentFrame = Present;
@@ -101,8 +101,8 @@ class FrameLoopTest : public ::testing::Test {
     h.test3DDevice = Test3D;
     h.drainInput = Drain;
     h.pxtoneReady = Nothing;
-    g_sceneLoaderHooks.loadEventDataFile = LoadEvents;
-    g_sceneLoaderHooks.loadIncludeEvents = Nothing;
+    g_sceneLoaderSeams.loadEventDataFile = LoadEvents;
+    g_sceneLoaderSeams.loadIncludeEvents = Nothing;
     g_log.clear();
     g_sleeps.clear();
     g_now = 1000;
@@ -116,12 +116,11 @@ class FrameLoopTest : public ::testing::Test {
     g_sceneTable = {Rec(0, 10100, "640"), Rec(1, 600, "a.evt"), Rec(2, 600, "b.evt")};
   }
   void TearDown() override {
-    g_shellHooks = savedShell_;
-    g_sceneLoaderHooks = savedLoader_;
+    g_shellSeams = savedShell_;
+    g_sceneLoaderSeams = savedLoader_;
+    ResetProcessState();
     g_options = savedOptions_;
     g_sceneTable.clear();
-    g_objects.clear();
-    g_fatal = false;
   }
   // Start-up frames, then the loading frames of scene 1.
   void StartAndLoad() {
@@ -138,8 +137,8 @@ class FrameLoopTest : public ::testing::Test {
     for (const std::string& s : g_log) n += s == what;
     return n;
   }
-  ShellHooks savedShell_;
-  SceneLoaderHooks savedLoader_;
+  ShellTestSeams savedShell_;
+  SceneLoaderTestSeams savedLoader_;
   RuntimeOptions savedOptions_;
 };
 

@@ -5,7 +5,7 @@
 #include "commands/command_table.h"
 #include "shell/run_state.h"
 #include "core/runtime_options.h"
-#include "shell/shell_hooks.h"
+#include "shell/shell_seams.h"
 #include "core/system.h"
 #include "sound/sound_effects.h"
 #include "support/message_capture.h"
@@ -16,11 +16,11 @@ namespace {
 void Nothing() {}
 
 TEST(GameStartSound, TheSoundPlayCommandFollowsTheSoundDevice) {
-  const ShellHooks saved = g_shellHooks;
+  const ShellTestSeams saved = g_shellSeams;
   const RuntimeOptions savedOptions = g_options;
   test::MessageCapture messages;  // without a screen the work surface may fail
-  g_shellHooks.pxtoneReady = Nothing;
-  g_shellHooks.createOverlayFlat = Nothing;
+  g_shellSeams.pxtoneReady = Nothing;
+  g_shellSeams.createOverlayFlat = Nothing;
   for (const bool sound : {false, true, false}) {
     elSound::EnableWithoutDeviceForTests(sound);
     InitGame();
@@ -28,7 +28,7 @@ TEST(GameStartSound, TheSoundPlayCommandFollowsTheSoundDevice) {
     EXPECT_NE(CommandTable[192], &CmdNop);  // only id 13 depends on it
   }
   elSound::EnableWithoutDeviceForTests(false);
-  g_shellHooks = saved;
+  g_shellSeams = saved;
   g_options = savedOptions;
   g_fatal = false;
 }

@@ -44,8 +44,8 @@ class RestartTest : public ::testing::Test {
     g_running.scene = 2;
     g_options.fullScreen = 0;
     g_shutdowns = 0;
-    g_releaseHooks = ReleaseHooks{};
-    g_releaseHooks.releaseScreen = CountShutdown;
+    g_releaseSeams = ReleaseTestSeams{};
+    g_releaseSeams.releaseScreen = CountShutdown;
     g_restartExec = CaptureExec;
     g_execArgs.clear();
     ResetRestartState();
@@ -57,9 +57,9 @@ class RestartTest : public ::testing::Test {
     for (int i = 0; i < kGlobalCount; ++i) GlobalVariables[i] = i * 3;
   }
   void TearDown() override {
-    g_releaseHooks = ReleaseHooks{};
+    g_releaseSeams = ReleaseTestSeams{};
     ResetRestartState();
-    g_objects.clear();
+    ResetProcessState();
   }
   test::TempCwd dir_;
 };

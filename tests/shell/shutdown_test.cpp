@@ -46,11 +46,11 @@ class ShutdownTest : public ::testing::Test {
   void SetUp() override {
     g_calls.clear();
     ResetProcessState();
-    g_releaseHooks = ReleaseHooks{unloadSceneData, releaseSceneTable, releaseInternalSlots, releaseCarryOver,
+    g_releaseSeams = ReleaseTestSeams{unloadSceneData, releaseSceneTable, releaseInternalSlots, releaseCarryOver,
                                   releaseOverlayFlat, releasePxtone, shutdown3D, shutdownInput,
                                   releaseFonts, shutdownSound, releaseScreen, postClose};
   }
-  void TearDown() override { g_releaseHooks = ReleaseHooks{}; }
+  void TearDown() override { g_releaseSeams = ReleaseTestSeams{}; }
 };
 
 TEST_F(ShutdownTest, BothStagesRunOnceInOrder) {
@@ -95,8 +95,8 @@ TEST_F(ShutdownTest, FailedScreenReleasesOnlyTheDevices) {
 }
 
 TEST_F(ShutdownTest, MissingOperationsAreSkipped) {
-  g_releaseHooks = ReleaseHooks{};
-  g_releaseHooks.releaseScreen = releaseScreen;
+  g_releaseSeams = ReleaseTestSeams{};
+  g_releaseSeams.releaseScreen = releaseScreen;
   ShutdownPlayer();
   EXPECT_EQ(g_calls, std::vector<std::string>{"releaseScreen"});
   EXPECT_TRUE(g_shutdownDone);
@@ -111,8 +111,8 @@ TEST_F(ShutdownTest, FirstStageFreesTheInternalSlots) {
   ASSERT_TRUE(work >= kFirstLoadableSlot && font >= kFirstLoadableSlot && other >= kFirstLoadableSlot);
   WorkSurface = work;
   g_systemFontSlot = font;
-  g_releaseHooks = ReleaseHooks{};
-  g_releaseHooks.releaseInternalSlots = DefaultReleaseHooks().releaseInternalSlots;
+  g_releaseSeams = ReleaseTestSeams{};
+  g_releaseSeams.releaseInternalSlots = DefaultReleaseSeams().releaseInternalSlots;
   ReleaseRuntime();
   EXPECT_EQ(ImageTable[work].surface, nullptr);
   EXPECT_EQ(ImageTable[font].surface, nullptr);

@@ -75,20 +75,20 @@ class WindowProcTest : public ::testing::Test {
     g_window = WindowValues{};
     g_systemKeyFlag = true;
     g_calls.clear();
-    g_releaseHooks = ReleaseHooks{};
-    g_releaseHooks.releaseScreen = Released;
-    g_releaseHooks.postClose = PostedClose;
-    g_windowHooks = WindowHooks{MidiOpen, CdOpen, Status, MidiNotify, CdNotify, AudioEvents};
+    g_releaseSeams = ReleaseTestSeams{};
+    g_releaseSeams.releaseScreen = Released;
+    g_releaseSeams.postClose = PostedClose;
+    g_windowSeams = WindowTestSeams{MidiOpen, CdOpen, Status, MidiNotify, CdNotify, AudioEvents};
     g_restartExec = NoExec;
     ResetRestartState();
     SetRestartProgram("/g/halvorine");
     g_objects.allocate(1);
   }
   void TearDown() override {
-    g_releaseHooks = ReleaseHooks{};
-    g_windowHooks = WindowHooks{};
+    g_releaseSeams = ReleaseTestSeams{};
+    g_windowSeams = WindowTestSeams{};
     ResetRestartState();
-    g_objects.clear();
+    ResetProcessState();
     WindowEvent ev;
     while (platform::PollWindowEvent(ev) && ev.kind == WindowEventKind::Quit) {
     }

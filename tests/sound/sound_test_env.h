@@ -13,14 +13,14 @@
 #include "sound/sound_effects.h"
 #include "support/message_capture.h"
 #include "support/temp_files.h"
+#include "shell/process_state.h"
 
 namespace hv::test {
 
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_options = RuntimeOptions{};
-    g_running = RunningState{};
+    ResetProcessState();
     elSound::EnableWithoutDeviceForTests(true);
     platform::SetExecutableDirectoryForTests(dir_.path());
   }

@@ -114,6 +114,6 @@ bool FakeMapAt(int32_t i, SaveMapView& v) {
 }
 }  // namespace
 
-void InstallFakeMaps() { g_saveMapHooks = SaveMapHooks{FakeMapCount, FakeMapAt}; }
+void InstallFakeMaps() { g_saveMapSeams = SaveMapTestSeams{FakeMapCount, FakeMapAt}; }
 
 }  // namespace hv::test

@@ -40,8 +40,8 @@ struct SavedMap {
 // "SN" (with flag and table) or "SM" (without) over the given maps.
 void AppendMapBlock(std::vector<uint8_t>& out, const std::vector<SavedMap>& maps, bool withAttributes);
 
-// A live map list served to the save code through its map hooks: FakeMaps()
-// holds the maps, InstallFakeMaps() points g_saveMapHooks at them.
+// A live map list served to the save code through its map seams: FakeMaps()
+// holds the maps, InstallFakeMaps() points g_saveMapSeams at them.
 struct FakeMap {
   int32_t header[8]{};
   std::vector<uint8_t> cells;

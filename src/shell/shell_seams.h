@@ -1,18 +1,20 @@
 // Test seams of the start-up and the frame loop: the operations the frame
-// loop tests replace to run frames on a fake clock and watch what a frame
-// does (clock, present, object pass, scene clip and colour keys, input
-// drain, saves, restart, shutdown, the 3D test and the tune library's
-// start).  Everything else the shell calls directly.  The 3D entries and
-// the carried-data restore stand in for parts not built (they do nothing).
+// loop and game start tests replace, to run frames on a fake clock and watch
+// what a frame does (clock, present, object pass and its frame-skip flag,
+// scene clip and colour keys, input drain, saves, restart, shutdown, the 3D
+// device test and overlay flat, the tune library's start).  Each default is
+// the real call; everything else the shell calls directly.
+//
+// Seams across the player follow one convention: a struct named
+// <Area>TestSeams, one global g_<area>Seams holding the real calls, and an
+// entry only where a test replaces it.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/window_events.h"
-
 namespace hv {
 
-struct ShellHooks {
+struct ShellTestSeams {
   // Clock
   uint32_t (*now)();                 // platform::NowMs
   void (*sleep)(uint32_t ms);        // platform::SleepMs
@@ -27,13 +29,8 @@ struct ShellHooks {
   bool (*frameSkipped)();             // the frame-skip flag of the object pass
 
   // 3D
-  bool (*test3DDevice)();            // a 3D device exists and an empty scene begins and ends
-  void (*clear3DViewport)();         // el4D::ClearViewport
-  bool (*begin3DScene)();            // el4D::BeginScene
-  void (*end3DScene)();              // the device's EndScene
-  void (*drawScreenBrightness)(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  void (*createOverlayFlat)();       // OverlayFlat := el4D::Flat::Create
-  void (*createObjectFlats)();       // el4D::CreateObjectFlats
+  bool (*test3DDevice)();            // el4D::StartupTest: a device exists and an empty scene begins and ends
+  void (*createOverlayFlat)();       // el4D::CreateOverlayFlat
 
   // Sound
   void (*pxtoneReady)();             // pxtone_Ready for the game window, when the library is present
@@ -41,14 +38,13 @@ struct ShellHooks {
   // Input
   void (*drainInput)();              // input events into key and pad state, then the hold counters
 
-  // Saves, carry-over, restart and shutdown
-  void (*restoreCarriedObjectData)();        // RestoreCarriedObjectData
+  // Saves, restart and shutdown
   int (*loadSaveFile)(const char* name);     // LoadSaveFile; nullptr = the requested slot
   int (*writeSaveFile)(const char* name);    // WriteSaveFile; nullptr = the requested slot
   void (*restartWithOptions)(int32_t colour, int32_t windowMode);  // RestartWithOptions
-  void (*shutdown)();                         // ReleaseRuntime, then ShutdownRuntime
+  void (*shutdown)();                         // ShutdownPlayer: ReleaseRuntime, then ShutdownRuntime
 };
 
-extern ShellHooks g_shellHooks;
+extern ShellTestSeams g_shellSeams;
 
 }  // namespace hv
