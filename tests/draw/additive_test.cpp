@@ -141,10 +141,11 @@ TEST(AdditiveRenderer, OntoItsOwnSurfaceKeepsThePixelOrder) {
   }
 }
 
-// The additive sprite kind (21) as an object draws it: the source added at
-// the truncated draw position within ClipRect and the cell box, the source
-// rectangle cut to the game area; cell boxes inside the screen and across
-// its edges, larger and smaller than the source, clips of every kind.
+// The additive sprite kinds (21, and 20 at strength 1) as an object draws
+// them: the source added at the truncated draw position within ClipRect and
+// the cell box, the source rectangle cut to the game area; cell boxes inside
+// the screen and across its edges, larger and smaller than the source, clips
+// of every kind.
 TEST(AdditiveSpriteKind, EqualsThePerPixelRuleInsideTheCellBox) {
   constexpr int kW = 40, kH = 30;
   std::mt19937 rng(99);
@@ -179,16 +180,18 @@ TEST(AdditiveSpriteKind, EqualsThePerPixelRuleInsideTheCellBox) {
       r.set_dDrawY2(src.bottom);
       r.set_cellWidth(cw);
       r.set_cellHeight(ch);
-      r.set_dDrawFn(21);
+      r.set_dBlend(100);  // kind 20 at strength 1 adds like kind 21
+      const int32_t kind = n % 2 ? 21 : 20;
+      r.set_dDrawFn(kind);
       const int X = TruncToInt(x), Y = TruncToInt(y);
       const Rect cut{l, t, std::min(src.right, l + cw), std::min(src.bottom, t + ch)};
       const Rect box{std::max(clip.left, X), std::max(clip.top, Y), std::min(clip.right, X + cw),
                      std::min(clip.bottom, Y + ch)};
       Surface want = *env.back;
       ReferenceDrawAdd(want, env.slot(image), X, Y, cut, box, lay.masks);
-      DrawObjectKind(21, 0);
+      DrawObjectKind(kind, 0);
       ASSERT_EQ(Differences(*env.back, want), std::vector<std::string>{})
-          << lay.name << " case " << n << ": cell " << cw << "x" << ch << " at " << x << "," << y << " source "
+          << lay.name << " kind " << kind << " case " << n << ": cell " << cw << "x" << ch << " at " << x << "," << y << " source "
           << src.left << "," << src.top << "-" << src.right << "," << src.bottom;
       EXPECT_EQ(ClipRect.left, clip.left);
       EXPECT_EQ(ClipRect.right, clip.right);
