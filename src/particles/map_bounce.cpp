@@ -63,12 +63,20 @@ struct Bounce {
     const uint8_t v = CellAt(m, c, r);
     return (lo <= v && v <= hi) || AttributeOf(m, v).type == 1;
   }
+  // The row a diagonal move entered, over the columns the box still shares
+  // with where it came from.  A box that has left its old columns entirely
+  // (it crossed a column line and is no wider than a cell) shares none:
+  // the row is then looked at under its old columns, so a floor it lands
+  // on stays a floor and the corner rule is kept for true corners.
   bool RowSolid(int64_t r, int64_t from, int64_t to) const {
+    if (from > to) from = std::max<int64_t>(oc1, 0), to = std::min<int64_t>(oc2, m.width - 1);
     for (int64_t c = from; c <= to; ++c)
       if (Inside(m, c, r) && CombinedSolid(c, r)) return true;
     return false;
   }
+  // The same for the column a diagonal move entered.
   bool ColumnSolid(int64_t c, int64_t from, int64_t to) const {
+    if (from > to) from = std::max<int64_t>(or1, 0), to = std::min<int64_t>(or2, m.height - 1);
     for (int64_t r = from; r <= to; ++r)
       if (Inside(m, c, r) && CombinedSolid(c, r)) return true;
     return false;

@@ -154,5 +154,49 @@ TEST(MapBounce, NothingToBounceOn) {
   }
 }
 
+// A point particle that crosses a row line and a column line in one frame,
+// its box leaving its old column entirely.  Onto a floor (the whole row
+// solid) it lands on the top face and stays above the floor on later
+// frames; onto the corner of a lone block (the cell under its old column
+// empty) the corner rule pushes it back out of the block's column.
+TEST(MapBounce, DiagonalLandingOfABoxNoWiderThanACell) {
+  struct Case {
+    const char* name;
+    bool floor;
+    float x, y, vx, vy;  // after the bounce
+  };
+  const Case cases[] = {
+      {"floor", true, 34.0f, 14.5f, 4.0f, -2.5f},
+      {"lone block corner", false, 30.5f, 17.0f, -2.0f, 5.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MapEnv m;
+    if (k.floor) {
+      for (int c = 0; c < 4; ++c) m.Cell(c, 1, 7);
+    } else {
+      m.Cell(2, 1, 7);
+    }
+    m.Drop(24, 12, 500);
+    m.env.E(0).set_solidLow(7);
+    m.env.E(0).set_solidHigh(7);
+    // Box 29..31 x 11..13 (cell 1, 0) moving to 33..35 x 16..18 (cell 2, 1).
+    m.P().x = 30.0f;
+    m.P().y = 12.0f;
+    m.P().vx = 4.0f;
+    m.P().vy = 5.0f;
+    RunEmitterObject(0);
+    EXPECT_FLOAT_EQ(m.P().x, k.x);
+    EXPECT_FLOAT_EQ(m.P().y, k.y);
+    EXPECT_FLOAT_EQ(m.P().vx, k.vx);
+    EXPECT_FLOAT_EQ(m.P().vy, k.vy);
+    if (!k.floor) continue;
+    for (int frame = 0; frame < 40 && m.P().life > 0; ++frame) {
+      RunEmitterObject(0);
+      EXPECT_LE(m.P().y + 1.0f, 16.0f) << "frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hv::test
