@@ -2,9 +2,11 @@
 // 640 x 480 target in 32 and 16 bits: 8 x 8 additive sprites through the
 // template's draw kind, and the single-pixel kind; beside the same 10,000
 // sprites drawn with the plain additive renderer directly, and through the
-// additive object draw kind without the emitter.
+// additive object draw kind without the emitter; and the same sprites
+// copied row by row, the floor that memory traffic sets.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -164,12 +166,31 @@ void DirectSprites(benchmark::State& st) {
   }
   st.SetItemsProcessed(st.iterations() * kParticles);
 }
-void DirectAddSprites(benchmark::State& st) {
+// The twin of the argument's pixel width.
+template <void (*F32)(benchmark::State&), void (*F16)(benchmark::State&)>
+void ByWidth(benchmark::State& st) {
   if (st.range(0) == 32)
-    DirectSprites<uint32_t>(st);
+    F32(st);
   else
-    DirectSprites<uint16_t>(st);
+    F16(st);
 }
+void DirectAddSprites(benchmark::State& st) { ByWidth<DirectSprites<uint32_t>, DirectSprites<uint16_t>>(st); }
+
+// The memory floor: the same sprites copied row by row onto the target, no
+// blending at all.
+template <typename P>
+void CopySprites(benchmark::State& st) {
+  Scene s(FormatOf(st), 16);
+  Surface& from = *hv::ImageTable[s.sprite].surface;
+  const auto& at = ThePlaces().at;
+  for (auto _ : st) {
+    for (const auto& [x, y] : at)
+      for (int j = 0; j < kSprite; ++j) std::memcpy(s.back->row<P>(y + j) + x, from.row<P>(j), kSprite * sizeof(P));
+    benchmark::ClobberMemory();
+  }
+  st.SetItemsProcessed(st.iterations() * kParticles);
+}
+void CopySpriteRows(benchmark::State& st) { ByWidth<CopySprites<uint32_t>, CopySprites<uint16_t>>(st); }
 
 // The same through the template's object draw kind (the additive sprite
 // kind with its compose), placed by hand: the particle path less the walk.
@@ -195,6 +216,7 @@ void DirectKindSprites(benchmark::State& st) {
 BENCHMARK(ParticleSprites)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParticlePixels)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DirectAddSprites)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopySpriteRows)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DirectKindSprites)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -185,15 +185,79 @@ template <typename P>
 static void SpriteHalfBlend(int32_t obj) {
   DrawSpriteBlend(obj, [](int32_t slot, const platform::Rect& src, const ObjectRecord&) { DrawHalf<P>(0, 0, slot, src); });
 }
+// What composing an additive sprite comes to.  When the cell box lies
+// inside the game area and on the target and the work surface can hold it,
+// the compose copies the whole box to the work surface, adds the source at
+// its origin (the source rectangle cut to the game area and the work
+// surface) and copies the box back within ClipRect: the very pixels that
+// adding that source rectangle straight onto the target gives, within
+// ClipRect cut to the cell box.  Every other case composes.
+enum class SpriteAddPath { kCompose, kDirect, kNothing };
+template <typename P>
+static SpriteAddPath DirectSpriteAdd(const ObjectFrame& f, int32_t slot, platform::Rect& src, platform::Rect& clip) {
+  const platform::Surface* target = g_screen.backBuffer;
+  const platform::Surface* work = SlotSurface(WorkSurface);
+  const platform::Surface* from = SlotSurface(slot);
+  if (!target || !work || work == target || from == work || from == target || work->format() != target->format())
+    return SpriteAddPath::kCompose;
+  const int64_t x = f.x, y = f.y, r = x + f.cw, b = y + f.ch;
+  if (f.cw <= 0 || f.ch <= 0 || x < 0 || y < 0 || r > g_options.gameWidth || b > g_options.gameHeight ||
+      r > target->width() || b > target->height() || f.cw > work->width() || f.ch > work->height())
+    return SpriteAddPath::kCompose;
+  // The source rectangle as the work surface's clip cuts it.
+  const int64_t w = std::min<int64_t>(static_cast<int64_t>(f.src.right) - f.src.left,
+                                      std::min(g_options.gameWidth, work->width()));
+  const int64_t h = std::min<int64_t>(static_cast<int64_t>(f.src.bottom) - f.src.top,
+                                      std::min(g_options.gameHeight, work->height()));
+  if (w <= 0 || h <= 0 || !from || from->bytesPerPixel() != static_cast<int>(sizeof(P)) ||
+      target->bytesPerPixel() != static_cast<int>(sizeof(P)) || f.src.left < 0 || f.src.top < 0 ||
+      f.src.left + w > from->width() || f.src.top + h > from->height())
+    return SpriteAddPath::kNothing;
+  src = platform::Rect{f.src.left, f.src.top, static_cast<int32_t>(f.src.left + w), static_cast<int32_t>(f.src.top + h)};
+  clip = platform::Rect{std::max(ClipRect.left, f.x), std::max(ClipRect.top, f.y),
+                        static_cast<int32_t>(std::min<int64_t>(ClipRect.right, r)),
+                        static_cast<int32_t>(std::min<int64_t>(ClipRect.bottom, b))};
+  return SpriteAddPath::kDirect;
+}
+
+// The additive sprite kinds: op(x, y, slot, src, record) adds the source
+// at (x, y) of the drawing target.
+template <typename P, typename Op>
+static void DrawSpriteAdd(int32_t obj, Op op) {
+  ObjectFrame f;
+  if (!ReadObjectFrame(obj, f)) return;
+  const int32_t slot = SceneImageSlot(f.image, true);
+  platform::Rect src, clip;
+  switch (DirectSpriteAdd<P>(f, slot, src, clip)) {
+    case SpriteAddPath::kNothing: return;
+    case SpriteAddPath::kDirect: {
+      const platform::Rect saved = ClipRect;
+      ClipRect = clip;
+      op(f.x, f.y, slot, src, *f.rec);
+      ClipRect = saved;
+      return;
+    }
+    case SpriteAddPath::kCompose: {
+      ComposeFrame c;
+      if (!BeginCompose(f.x, f.y, f.cw, f.ch, c)) return;
+      op(0, 0, slot, f.src, *f.rec);
+      EndCompose(c);
+      return;
+    }
+  }
+}
+
 template <typename P>
 static void SpriteAdditiveScaled(int32_t obj) {
-  DrawSpriteBlend(obj, [](int32_t slot, const platform::Rect& src, const ObjectRecord& r) {
-    DrawAddScaled<P>(0, 0, slot, src, Strength(r));
+  DrawSpriteAdd<P>(obj, [](int32_t x, int32_t y, int32_t slot, const platform::Rect& src, const ObjectRecord& r) {
+    DrawAddScaled<P>(x, y, slot, src, Strength(r));
   });
 }
 template <typename P>
 static void SpriteAdditive(int32_t obj) {
-  DrawSpriteBlend(obj, [](int32_t slot, const platform::Rect& src, const ObjectRecord&) { DrawAdd<P>(0, 0, slot, src); });
+  DrawSpriteAdd<P>(obj, [](int32_t x, int32_t y, int32_t slot, const platform::Rect& src, const ObjectRecord&) {
+    DrawAdd<P>(x, y, slot, src);
+  });
 }
 
 template <typename P>

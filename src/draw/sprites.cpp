@@ -1,7 +1,13 @@
 #include "draw/sprites.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "draw/clip.h"
 #include "draw/image_table.h"
@@ -55,6 +61,157 @@ struct AddRule {
     return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
   }
 };
+
+// The additive rule over whole rows, for the layouts our screens use: in 32
+// bits three 8-bit channels on byte boundaries (a per-byte saturating add,
+// the bytes outside the channels cleared); in 16 bits contiguous fields (each
+// field moved to the top of a 16-bit lane so that a saturating 16-bit add
+// saturates exactly that field).  Other layouts go pixel by pixel through
+// AddRule.  A source pixel 0 leaves its target pixel as it is.
+struct AddLayout {
+  enum Kind { kPerPixel, kBytes, kFields } kind = kPerPixel;
+  uint32_t keep = 0;  // the channel bits
+  // kFields: per channel the left shift to the lane top and the field's
+  // mask there.
+  int up[3] = {};
+  uint16_t top[3] = {};
+};
+
+
+template <typename P>
+AddLayout AddLayoutOf(const PixelFormatInfo& pf) {
+  AddLayout a;
+  a.keep = pf.white;
+  const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
+  const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
+  if (sizeof(P) == 4) {
+    bool bytes = true;
+    for (int c = 0; c < 3; ++c) bytes = bytes && max[c] == 0xFF && shift[c] % 8 == 0 && shift[c] <= 24;
+    bytes = bytes && shift[0] != shift[1] && shift[0] != shift[2] && shift[1] != shift[2];
+    if (bytes) a.kind = AddLayout::kBytes;
+    return a;
+  }
+  for (int c = 0; c < 3; ++c) {
+    const int width = std::bit_width(max[c]);
+    if (max[c] == 0 || (max[c] & (max[c] + 1)) != 0 || shift[c] + width > 16) return a;
+    a.up[c] = 16 - shift[c] - width;
+    a.top[c] = static_cast<uint16_t>(max[c] << (16 - width));
+  }
+  a.kind = AddLayout::kFields;
+  return a;
+}
+
+// Per-byte saturating add of the channel bytes of d and s (no carry crosses
+// a byte): the low seven bits of each byte are summed, the eighth bit and the
+// carry out of it worked out from the operands' top bits.
+inline uint32_t AddBytesSaturated(uint32_t d, uint32_t s, uint32_t keep) {
+  const uint32_t a = d & keep, b = s & keep, high = 0x80808080u & keep;
+  const uint32_t low = (a & ~high) + (b & ~high);
+  const uint32_t sum = low ^ ((a ^ b) & high);
+  const uint32_t carry = ((a & b) | ((a | b) & low)) & high;
+  return sum | ((carry >> 7) * 0xFFu);
+}
+
+// One 16-bit pixel of the field layout, branch-free per field.
+inline uint32_t AddFieldsSaturated(uint32_t d, uint32_t s, const AddLayout& a) {
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t top = a.top[c];
+    const uint32_t v = ((d << a.up[c]) & top) + ((s << a.up[c]) & top);  // up to 17 bits
+    const uint32_t over = 0u - (v >> 16);                                   // all ones on a carry
+    out |= ((v | over) & top) >> a.up[c];
+  }
+  return out;
+}
+
+// A block of rows: the target and source of row j at t + j x tp and
+// s + j x sp, w pixels each.
+template <typename P>
+struct AddBlock {
+  P* t;
+  int64_t tp;
+  const P* s;
+  int64_t sp;
+  int64_t w, h;
+};
+
+// Walks a block: Vec(t, s) adds kLanes pixels at once (SSE2), One(d, s)
+// gives one pixel, used for the rest of each row and without SSE2.
+template <int kLanes, typename P, typename Vec, typename One>
+void WalkAddBlock(const AddBlock<P>& b, Vec vec, One one) {
+  P* t = b.t;
+  const P* s = b.s;
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kLanes <= b.w; i += kLanes) vec(t + i, s + i);
+#else
+    (void)vec;
+#endif
+    for (; i < b.w; ++i)
+      if (s[i] != 0) t[i] = static_cast<P>(one(t[i], s[i]));
+  }
+}
+
+#if defined(__SSE2__)
+// Where the source lanes are 0 the target lanes stay.
+inline void StoreUnlessTransparent(void* t, __m128i dv, __m128i sum, __m128i clear) {
+  _mm_storeu_si128(static_cast<__m128i*>(t), _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
+}
+#endif
+
+template <typename P>
+void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits)), zero = _mm_setzero_si128();
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    StoreUnlessTransparent(t, dv, _mm_and_si128(_mm_adds_epu8(dv, sv), keep), _mm_cmpeq_epi32(sv, zero));
+  };
+#else
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, [&](uint32_t d, uint32_t s) { return AddBytesSaturated(d, s, keepBits); });
+}
+
+template <typename P>
+void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i up0 = _mm_cvtsi32_si128(a.up[0]), up1 = _mm_cvtsi32_si128(a.up[1]), up2 = _mm_cvtsi32_si128(a.up[2]);
+  const __m128i top0 = _mm_set1_epi16(static_cast<short>(a.top[0]));
+  const __m128i top1 = _mm_set1_epi16(static_cast<short>(a.top[1]));
+  const __m128i top2 = _mm_set1_epi16(static_cast<short>(a.top[2]));
+  const auto field = [](__m128i dv, __m128i sv, __m128i up, __m128i top) {
+    const __m128i ds = _mm_and_si128(_mm_sll_epi16(dv, up), top);
+    const __m128i ss = _mm_and_si128(_mm_sll_epi16(sv, up), top);
+    return _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(ds, ss), top), up);
+  };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i sum =
+        _mm_or_si128(_mm_or_si128(field(dv, sv, up0, top0), field(dv, sv, up1, top1)), field(dv, sv, up2, top2));
+    StoreUnlessTransparent(t, dv, sum, _mm_cmpeq_epi16(sv, zero));
+  };
+#else
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, [&](uint32_t d, uint32_t s) { return AddFieldsSaturated(d, s, a); });
+}
+
+// A surface drawn onto itself keeps the pixel-by-pixel order.
+template <typename P>
+void AddRows(const AddLayout& a, const AddRule& rule, const AddBlock<P>& b, bool sameSurface) {
+  if (!sameSurface && a.kind == AddLayout::kBytes) return AddBytesRows(b, a.keep);
+  if (!sameSurface && a.kind == AddLayout::kFields) return AddFieldsRows(b, a);
+  P* t = b.t;
+  const P* s = b.s;
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp)
+    for (int64_t i = 0; i < b.w; ++i)
+      if (s[i] != 0) t[i] = static_cast<P>(rule(t[i], s[i]));
+}
 // Additive x strength: min(d + trunc(strength x s), max), below 0 giving 0.
 // The products are worked out once per call for every channel value; those
 // beyond +-256 act exactly like +-256 on channels of at most 8 bits, and a
@@ -110,6 +267,31 @@ HalfRule MakeHalf() {
   return HalfRule{sizeof(P) == 4 ? g_pixelFormat.doubleHalfMask : g_pixelFormat.halfMask};
 }
 
+// The additive rule with its row form for the screen's layout.
+template <typename P>
+struct AddRowsRule {
+  AddRule rule;
+  AddLayout layout;
+  explicit AddRowsRule(const PixelFormatInfo& pf) : rule{pf}, layout(AddLayoutOf<P>(pf)) {}
+};
+
+// The rows of an unrotated operation: every non-zero source pixel meets its
+// target pixel through the rule.
+template <typename P, typename Rule>
+void BlendRows(const Rule& rule, const AddBlock<P>& b, bool) {
+  P* t = b.t;
+  const P* s = b.s;
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp)
+    for (int64_t i = 0; i < b.w; ++i) {
+      const P v = s[i];
+      if (v != 0) t[i] = static_cast<P>(rule(t[i], v));
+    }
+}
+template <typename P>
+void BlendRows(const AddRowsRule<P>& r, const AddBlock<P>& b, bool sameSurface) {
+  AddRows<P>(r.layout, r.rule, b, sameSurface);
+}
+
 // The unrotated operations: the destination point and the source rectangle
 // are cut to ClipRect, then every non-zero source pixel meets its target
 // pixel through the rule.
@@ -137,14 +319,7 @@ int DrawUnrotated(int32_t x0, int32_t y0, int32_t slot, const platform::Rect& sr
   const Pixels<P> t = Lock<P>(target);
   if (!t) return 0;
   if (w == 0 || h == 0 || !OnSurface(sl, st, sl + w, st + h, s.width, s.height)) return 1;
-  for (int64_t j = 0; j < h; ++j) {
-    const P* sp = s.row(st + j) + sl;
-    P* tp = t.row(y + j) + x;
-    for (int64_t i = 0; i < w; ++i) {
-      const P v = sp[i];
-      if (v != 0) tp[i] = static_cast<P>(rule(tp[i], v));
-    }
-  }
+  BlendRows<P>(rule, AddBlock<P>{t.row(y) + x, t.pitch, s.row(st) + sl, s.pitch, w, h}, s.base == t.base);
   return 1;
 }
 
@@ -220,7 +395,7 @@ int DrawRotZoomAlpha(const platform::Rect& dst, int32_t angle, float zoom, float
 }
 template <typename P>
 int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
-  return DrawUnrotated<P>(x, y, slot, src, AddRule{g_pixelFormat});
+  return DrawUnrotated<P>(x, y, slot, src, AddRowsRule<P>(g_pixelFormat));
 }
 template <typename P>
 int DrawAddScaled(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float strength) {

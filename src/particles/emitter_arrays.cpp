@@ -5,16 +5,10 @@
 #include "engine/object_table.h"
 
 namespace hv {
+
+std::vector<EmitterArrays> g_emitterArrays;
+
 namespace {
-
-struct EmitterArrays {
-  std::vector<ParticleRecord> ring;
-  std::vector<TrailPoint> trails;  // ring.size() x points, element-major
-  int32_t points = 0;
-};
-
-// Indexed by record index; entries of records without arrays stay empty.
-std::vector<EmitterArrays> g_arrays;
 
 bool IsEmitter(const ObjectRecord& r) {
   return r.kind() == kKindEmitterRunning || r.kind() == kKindEmitterPaused;
@@ -37,8 +31,8 @@ void AllocEmitterArrays() {
     if (particles + k > kMaxTotalParticles || trailPoints + int64_t{k} * p > kMaxTotalTrailPoints) continue;
     particles += k;
     trailPoints += int64_t{k} * p;
-    if (g_arrays.size() <= static_cast<size_t>(i)) g_arrays.resize(static_cast<size_t>(n));
-    EmitterArrays& a = g_arrays[static_cast<size_t>(i)];
+    if (g_emitterArrays.size() <= static_cast<size_t>(i)) g_emitterArrays.resize(static_cast<size_t>(n));
+    EmitterArrays& a = g_emitterArrays[static_cast<size_t>(i)];
     a.ring.assign(static_cast<size_t>(k), ParticleRecord{});
     a.trails.assign(static_cast<size_t>(k) * static_cast<size_t>(p), TrailPoint{});
     a.points = p;
@@ -46,8 +40,8 @@ void AllocEmitterArrays() {
 }
 
 void FreeEmitterArrays() {
-  g_arrays.clear();
-  g_arrays.shrink_to_fit();
+  g_emitterArrays.clear();
+  g_emitterArrays.shrink_to_fit();
   const int32_t n = g_objects.count();
   for (int32_t i = 0; i < n; ++i) {
     ObjectRecord& r = g_objects.records[static_cast<size_t>(i)];
@@ -56,26 +50,8 @@ void FreeEmitterArrays() {
 }
 
 void FreeEmitterArraysOf(int64_t record) {
-  if (record < 0 || record >= static_cast<int64_t>(g_arrays.size())) return;
-  g_arrays[static_cast<size_t>(record)] = EmitterArrays{};
-}
-
-std::span<ParticleRecord> EmitterRing(int64_t record) {
-  if (record < 0 || record >= static_cast<int64_t>(g_arrays.size())) return {};
-  return g_arrays[static_cast<size_t>(record)].ring;
-}
-
-std::span<TrailPoint> ParticleTrail(int64_t record, int64_t element) {
-  if (record < 0 || record >= static_cast<int64_t>(g_arrays.size())) return {};
-  EmitterArrays& a = g_arrays[static_cast<size_t>(record)];
-  if (element < 0 || element >= static_cast<int64_t>(a.ring.size()) || a.points == 0) return {};
-  return std::span<TrailPoint>(a.trails).subspan(static_cast<size_t>(element) * static_cast<size_t>(a.points),
-                                                 static_cast<size_t>(a.points));
-}
-
-int32_t EmitterTrailPoints(int64_t record) {
-  if (record < 0 || record >= static_cast<int64_t>(g_arrays.size())) return 0;
-  return g_arrays[static_cast<size_t>(record)].ring.empty() ? 0 : g_arrays[static_cast<size_t>(record)].points;
+  if (record < 0 || record >= static_cast<int64_t>(g_emitterArrays.size())) return;
+  g_emitterArrays[static_cast<size_t>(record)] = EmitterArrays{};
 }
 
 }  // namespace hv

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace hv {
 
@@ -52,11 +53,34 @@ void FreeEmitterArrays();
 // Drops the arrays of one record (a record that stops being an emitter).
 void FreeEmitterArraysOf(int64_t record);
 
+// The arrays of one record; indexed by record index, entries of records
+// without arrays stay empty.  Read them through the accessors below, which
+// every particle step calls (so they are inline).
+struct EmitterArrays {
+  std::vector<ParticleRecord> ring;
+  std::vector<TrailPoint> trails;  // ring.size() x points, element-major
+  int32_t points = 0;
+};
+extern std::vector<EmitterArrays> g_emitterArrays;
+
 // The ring of record index (empty when it has none).
-std::span<ParticleRecord> EmitterRing(int64_t record);
+inline std::span<ParticleRecord> EmitterRing(int64_t record) {
+  if (record < 0 || record >= static_cast<int64_t>(g_emitterArrays.size())) return {};
+  return g_emitterArrays[static_cast<size_t>(record)].ring;
+}
 // The trail of element k of that ring (empty when there is none).
-std::span<TrailPoint> ParticleTrail(int64_t record, int64_t element);
+inline std::span<TrailPoint> ParticleTrail(int64_t record, int64_t element) {
+  if (record < 0 || record >= static_cast<int64_t>(g_emitterArrays.size())) return {};
+  EmitterArrays& a = g_emitterArrays[static_cast<size_t>(record)];
+  if (element < 0 || element >= static_cast<int64_t>(a.ring.size()) || a.points == 0) return {};
+  return std::span<TrailPoint>(a.trails).subspan(static_cast<size_t>(element) * static_cast<size_t>(a.points),
+                                                 static_cast<size_t>(a.points));
+}
 // Points per trail of that ring: L + 1 as allocated, 0 when none.
-int32_t EmitterTrailPoints(int64_t record);
+inline int32_t EmitterTrailPoints(int64_t record) {
+  if (record < 0 || record >= static_cast<int64_t>(g_emitterArrays.size())) return 0;
+  const EmitterArrays& a = g_emitterArrays[static_cast<size_t>(record)];
+  return a.ring.empty() ? 0 : a.points;
+}
 
 }  // namespace hv

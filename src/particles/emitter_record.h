@@ -12,145 +12,50 @@
 
 namespace hv {
 
+// Every emitter field after the ring words: I(name, word) an int field,
+// F(name, word) a float one.  The groups name their fields by a common
+// prefix: HV_EM_RGB p -> pR, pG, pB; HV_EM_PAIR p -> pRange, pOffset; HV_EM_SIDES p ->
+// pLeft, pTop, pRight, pBottom; HV_EM_CHILD p -> pChild, pBurst, pFlags;
+// HV_EM_FADE p -> pFade, pA, pB, pTrailStep (float), pLifeStep (float); each
+// group on consecutive words from the one given.
+#define HV_EM_RGB(X, p, w) X(p##R, w) X(p##G, (w) + 1) X(p##B, (w) + 2)
+#define HV_EM_PAIR(I, p, w) I(p##Range, w) I(p##Offset, (w) + 1)
+#define HV_EM_SIDES(I, p, w) I(p##Left, w) I(p##Top, (w) + 1) I(p##Right, (w) + 2) I(p##Bottom, (w) + 3)
+#define HV_EM_CHILD(I, p, w) I(p##Child, w) I(p##Burst, (w) + 1) I(p##Flags, (w) + 2)
+#define HV_EM_FADE(I, F, p, w) I(p##Fade, w) I(p##A, (w) + 1) I(p##B, (w) + 2) F(p##TrailStep, (w) + 3) F(p##LifeStep, (w) + 4)
+#define HV_EMITTER_FIELDS(I, F)                                                                                    \
+  I(lifeSpan, 4) I(burstCount, 5) I(emissionInterval, 6)                                                           \
+  I(areaX, 7) I(areaY, 8) I(areaWidth, 9) I(areaXOffset, 10) I(areaHeight, 11) I(areaYOffset, 12)                   \
+  I(emissionAngle, 13) I(angleRange, 14) I(angleOffset, 15) I(speed, 16) I(speedRange, 17) I(speedOffset, 18)      \
+  I(attractionX, 19) I(attractionY, 20) HV_EM_RGB(I, colourA, 21) HV_EM_RGB(I, colourB, 26)                              \
+  I(turnRate, 29) I(acceleration, 30)                                                                              \
+  HV_EM_PAIR(I, driftX, 31) HV_EM_PAIR(I, driftY, 33) HV_EM_PAIR(I, wanderX, 35) HV_EM_PAIR(I, wanderY, 37)                     \
+  I(timeScale, 39) I(gravityY, 40) I(gravityX, 41) I(ringSegments, 42) I(ringSegmentStep, 43)                     \
+  I(motionKind, 44) I(drawKind, 45) I(parent, 46) I(target, 47) I(intervalCounter, 48) I(oneShot, 49)             \
+  I(liveCount, 50) I(parity, 51) HV_EM_RGB(F, trailStep, 52)                                                          \
+  I(screenX, 55) I(screenY, 56) F(timeScaleValue, 57) I(wanderX, 58) I(wanderY, 59) HV_EM_RGB(F, lifeStep, 60)        \
+  I(templateObj, 63) I(areaShape, 64) I(radiusRangeEnd, 65) I(radius, 66)                                          \
+  I(circleAngle, 67) I(circleStep, 68) I(circleStepPerParticle, 69) I(circleAngleRange, 70)                        \
+  I(circleAngleOffset, 71) I(angleStep, 72) I(angleStepPerParticle, 73)                                            \
+  I(mapLayer, 74) I(solidLow, 75) I(solidHigh, 76) I(bounceFactor, 77) I(mapHitAction, 78) I(mirrorSource, 79)     \
+  I(clipFlag, 80) HV_EM_SIDES(I, clip, 81) I(derivedFlag, 85) HV_EM_SIDES(I, useClip, 86)                               \
+  I(spriteAngleFlags, 90) I(aimAtOrigin, 91) I(scriptedProgram, 92) HV_EM_FADE(I, F, alpha, 93)                       \
+  I(wanderXLimit, 98) I(wanderYLimit, 99) I(smoothMin, 100) I(smoothMag, 101) I(centredFan, 102)                   \
+  I(centredCircle, 103) I(cullFlag, 104) I(cullMargin, 105) I(speedMax, 106) I(speedMin, 107) I(speedStep, 108)    \
+  I(preStep, 109) I(aimObject, 110) I(originCompensation, 111) HV_EM_CHILD(I, birth, 112) HV_EM_CHILD(I, death, 115)     \
+  I(ringCursor, 118) I(prevScreenX, 119) I(prevScreenY, 120) HV_EM_FADE(I, F, zoom, 121)                              \
+  I(spriteRotation, 126) HV_EM_CHILD(I, hit, 127) I(drawBeforeMove, 130) I(templateDrawParam, 131)                   \
+  I(peakLiveCount, 132) I(bounceLoss, 133) HV_EM_CHILD(I, alive, 134) I(baseX, 137) I(baseY, 138)
+
 namespace ef {
+#define HV_EF_WORD(name, w) name = (w),
 enum : int {
   ring = emitterf::ring,
   ringSize = emitterf::ringSize,
   trailLength = emitterf::trailLength,
-  lifeSpan = 4,
-  burstCount = 5,
-  emissionInterval = 6,
-  areaX = 7,
-  areaY = 8,
-  areaWidth = 9,
-  areaXOffset = 10,
-  areaHeight = 11,
-  areaYOffset = 12,
-  emissionAngle = 13,
-  angleRange = 14,
-  angleOffset = 15,
-  speed = 16,
-  speedRange = 17,
-  speedOffset = 18,
-  attractionX = 19,
-  attractionY = 20,
-  colourAR = 21,
-  colourAG = 22,
-  colourAB = 23,
-  colourBR = 26,
-  colourBG = 27,
-  colourBB = 28,
-  turnRate = 29,
-  acceleration = 30,
-  driftXRange = 31,
-  driftXOffset = 32,
-  driftYRange = 33,
-  driftYOffset = 34,
-  wanderXRange = 35,
-  wanderXOffset = 36,
-  wanderYRange = 37,
-  wanderYOffset = 38,
-  timeScale = 39,
-  gravityY = 40,
-  gravityX = 41,
-  ringSegments = 42,
-  ringSegmentStep = 43,
-  motionKind = 44,
-  drawKind = 45,
-  parent = 46,
-  target = 47,
-  intervalCounter = 48,
-  oneShot = 49,
-  liveCount = 50,
-  parity = 51,
-  trailStepR = 52,  // float
-  trailStepG = 53,  // float
-  trailStepB = 54,  // float
-  screenX = 55,
-  screenY = 56,
-  timeScaleValue = 57,  // float
-  wanderX = 58,
-  wanderY = 59,
-  lifeStepR = 60,  // float
-  lifeStepG = 61,  // float
-  lifeStepB = 62,  // float
-  templateObj = 63,
-  areaShape = 64,
-  radiusRangeEnd = 65,
-  radius = 66,
-  circleAngle = 67,
-  circleStep = 68,
-  circleStepPerParticle = 69,
-  circleAngleRange = 70,
-  circleAngleOffset = 71,
-  angleStep = 72,
-  angleStepPerParticle = 73,
-  mapLayer = 74,
-  solidLow = 75,
-  solidHigh = 76,
-  bounceFactor = 77,
-  mapHitAction = 78,
-  mirrorSource = 79,
-  clipFlag = 80,
-  clipLeft = 81,
-  clipTop = 82,
-  clipRight = 83,
-  clipBottom = 84,
-  derivedFlag = 85,
-  useClipLeft = 86,
-  useClipTop = 87,
-  useClipRight = 88,
-  useClipBottom = 89,
-  spriteAngleFlags = 90,
-  aimAtOrigin = 91,
-  scriptedProgram = 92,
-  alphaFade = 93,
-  alphaA = 94,
-  alphaB = 95,
-  alphaTrailStep = 96,  // float
-  alphaLifeStep = 97,   // float
-  wanderXLimit = 98,
-  wanderYLimit = 99,
-  smoothMin = 100,
-  smoothMag = 101,
-  centredFan = 102,
-  centredCircle = 103,
-  cullFlag = 104,
-  cullMargin = 105,
-  speedMax = 106,
-  speedMin = 107,
-  speedStep = 108,
-  preStep = 109,
-  aimObject = 110,
-  originCompensation = 111,
-  birthChild = 112,
-  birthBurst = 113,
-  birthFlags = 114,
-  deathChild = 115,
-  deathBurst = 116,
-  deathFlags = 117,
-  ringCursor = 118,
-  prevScreenX = 119,
-  prevScreenY = 120,
-  zoomFade = 121,
-  zoomA = 122,
-  zoomB = 123,
-  zoomTrailStep = 124,  // float
-  zoomLifeStep = 125,   // float
-  spriteRotation = 126,
-  hitChild = 127,
-  hitBurst = 128,
-  hitFlags = 129,
-  drawBeforeMove = 130,
-  templateDrawParam = 131,
-  peakLiveCount = 132,
-  bounceLoss = 133,
-  aliveChild = 134,
-  aliveBurst = 135,
-  aliveFlags = 136,
-  baseX = 137,
-  baseY = 138,
+  HV_EMITTER_FIELDS(HV_EF_WORD, HV_EF_WORD)
 };
+#undef HV_EF_WORD
 }  // namespace ef
 
 // Named access to the emitter fields of a record.
@@ -169,139 +74,11 @@ class EmitterView {
   HV_EI(state, rf::state)
   HV_EI(ringSize, ef::ringSize)
   HV_EI(trailLength, ef::trailLength)
-  HV_EI(lifeSpan, ef::lifeSpan)
-  HV_EI(burstCount, ef::burstCount)
-  HV_EI(emissionInterval, ef::emissionInterval)
-  HV_EI(areaX, ef::areaX)
-  HV_EI(areaY, ef::areaY)
-  HV_EI(areaWidth, ef::areaWidth)
-  HV_EI(areaXOffset, ef::areaXOffset)
-  HV_EI(areaHeight, ef::areaHeight)
-  HV_EI(areaYOffset, ef::areaYOffset)
-  HV_EI(emissionAngle, ef::emissionAngle)
-  HV_EI(angleRange, ef::angleRange)
-  HV_EI(angleOffset, ef::angleOffset)
-  HV_EI(speed, ef::speed)
-  HV_EI(speedRange, ef::speedRange)
-  HV_EI(speedOffset, ef::speedOffset)
-  HV_EI(attractionX, ef::attractionX)
-  HV_EI(attractionY, ef::attractionY)
-  HV_EI(colourAR, ef::colourAR)
-  HV_EI(colourAG, ef::colourAG)
-  HV_EI(colourAB, ef::colourAB)
-  HV_EI(colourBR, ef::colourBR)
-  HV_EI(colourBG, ef::colourBG)
-  HV_EI(colourBB, ef::colourBB)
-  HV_EI(turnRate, ef::turnRate)
-  HV_EI(acceleration, ef::acceleration)
-  HV_EI(driftXRange, ef::driftXRange)
-  HV_EI(driftXOffset, ef::driftXOffset)
-  HV_EI(driftYRange, ef::driftYRange)
-  HV_EI(driftYOffset, ef::driftYOffset)
-  HV_EI(wanderXRange, ef::wanderXRange)
-  HV_EI(wanderXOffset, ef::wanderXOffset)
-  HV_EI(wanderYRange, ef::wanderYRange)
-  HV_EI(wanderYOffset, ef::wanderYOffset)
-  HV_EI(timeScale, ef::timeScale)
-  HV_EI(gravityY, ef::gravityY)
-  HV_EI(gravityX, ef::gravityX)
-  HV_EI(ringSegments, ef::ringSegments)
-  HV_EI(ringSegmentStep, ef::ringSegmentStep)
-  HV_EI(motionKind, ef::motionKind)
-  HV_EI(drawKind, ef::drawKind)
-  HV_EI(parent, ef::parent)
-  HV_EI(target, ef::target)
-  HV_EI(intervalCounter, ef::intervalCounter)
-  HV_EI(oneShot, ef::oneShot)
-  HV_EI(liveCount, ef::liveCount)
-  HV_EI(parity, ef::parity)
-  HV_EF(trailStepR, ef::trailStepR)
-  HV_EF(trailStepG, ef::trailStepG)
-  HV_EF(trailStepB, ef::trailStepB)
-  HV_EI(screenX, ef::screenX)
-  HV_EI(screenY, ef::screenY)
-  HV_EF(timeScaleValue, ef::timeScaleValue)
-  HV_EI(wanderX, ef::wanderX)
-  HV_EI(wanderY, ef::wanderY)
-  HV_EF(lifeStepR, ef::lifeStepR)
-  HV_EF(lifeStepG, ef::lifeStepG)
-  HV_EF(lifeStepB, ef::lifeStepB)
-  HV_EI(templateObj, ef::templateObj)
-  HV_EI(areaShape, ef::areaShape)
-  HV_EI(radiusRangeEnd, ef::radiusRangeEnd)
-  HV_EI(radius, ef::radius)
-  HV_EI(circleAngle, ef::circleAngle)
-  HV_EI(circleStep, ef::circleStep)
-  HV_EI(circleStepPerParticle, ef::circleStepPerParticle)
-  HV_EI(circleAngleRange, ef::circleAngleRange)
-  HV_EI(circleAngleOffset, ef::circleAngleOffset)
-  HV_EI(angleStep, ef::angleStep)
-  HV_EI(angleStepPerParticle, ef::angleStepPerParticle)
-  HV_EI(mapLayer, ef::mapLayer)
-  HV_EI(solidLow, ef::solidLow)
-  HV_EI(solidHigh, ef::solidHigh)
-  HV_EI(bounceFactor, ef::bounceFactor)
-  HV_EI(mapHitAction, ef::mapHitAction)
-  HV_EI(mirrorSource, ef::mirrorSource)
-  HV_EI(clipFlag, ef::clipFlag)
-  HV_EI(clipLeft, ef::clipLeft)
-  HV_EI(clipTop, ef::clipTop)
-  HV_EI(clipRight, ef::clipRight)
-  HV_EI(clipBottom, ef::clipBottom)
-  HV_EI(derivedFlag, ef::derivedFlag)
-  HV_EI(useClipLeft, ef::useClipLeft)
-  HV_EI(useClipTop, ef::useClipTop)
-  HV_EI(useClipRight, ef::useClipRight)
-  HV_EI(useClipBottom, ef::useClipBottom)
-  HV_EI(spriteAngleFlags, ef::spriteAngleFlags)
-  HV_EI(aimAtOrigin, ef::aimAtOrigin)
-  HV_EI(scriptedProgram, ef::scriptedProgram)
-  HV_EI(alphaFade, ef::alphaFade)
-  HV_EI(alphaA, ef::alphaA)
-  HV_EI(alphaB, ef::alphaB)
-  HV_EF(alphaTrailStep, ef::alphaTrailStep)
-  HV_EF(alphaLifeStep, ef::alphaLifeStep)
-  HV_EI(wanderXLimit, ef::wanderXLimit)
-  HV_EI(wanderYLimit, ef::wanderYLimit)
-  HV_EI(smoothMin, ef::smoothMin)
-  HV_EI(smoothMag, ef::smoothMag)
-  HV_EI(centredFan, ef::centredFan)
-  HV_EI(centredCircle, ef::centredCircle)
-  HV_EI(cullFlag, ef::cullFlag)
-  HV_EI(cullMargin, ef::cullMargin)
-  HV_EI(speedMax, ef::speedMax)
-  HV_EI(speedMin, ef::speedMin)
-  HV_EI(speedStep, ef::speedStep)
-  HV_EI(preStep, ef::preStep)
-  HV_EI(aimObject, ef::aimObject)
-  HV_EI(originCompensation, ef::originCompensation)
-  HV_EI(birthChild, ef::birthChild)
-  HV_EI(birthBurst, ef::birthBurst)
-  HV_EI(birthFlags, ef::birthFlags)
-  HV_EI(deathChild, ef::deathChild)
-  HV_EI(deathBurst, ef::deathBurst)
-  HV_EI(deathFlags, ef::deathFlags)
-  HV_EI(ringCursor, ef::ringCursor)
-  HV_EI(prevScreenX, ef::prevScreenX)
-  HV_EI(prevScreenY, ef::prevScreenY)
-  HV_EI(zoomFade, ef::zoomFade)
-  HV_EI(zoomA, ef::zoomA)
-  HV_EI(zoomB, ef::zoomB)
-  HV_EF(zoomTrailStep, ef::zoomTrailStep)
-  HV_EF(zoomLifeStep, ef::zoomLifeStep)
-  HV_EI(spriteRotation, ef::spriteRotation)
-  HV_EI(hitChild, ef::hitChild)
-  HV_EI(hitBurst, ef::hitBurst)
-  HV_EI(hitFlags, ef::hitFlags)
-  HV_EI(drawBeforeMove, ef::drawBeforeMove)
-  HV_EI(templateDrawParam, ef::templateDrawParam)
-  HV_EI(peakLiveCount, ef::peakLiveCount)
-  HV_EI(bounceLoss, ef::bounceLoss)
-  HV_EI(aliveChild, ef::aliveChild)
-  HV_EI(aliveBurst, ef::aliveBurst)
-  HV_EI(aliveFlags, ef::aliveFlags)
-  HV_EI(baseX, ef::baseX)
-  HV_EI(baseY, ef::baseY)
+#define HV_EI_FIELD(name, w) HV_EI(name, ef::name)
+#define HV_EF_FIELD(name, w) HV_EF(name, ef::name)
+  HV_EMITTER_FIELDS(HV_EI_FIELD, HV_EF_FIELD)
+#undef HV_EI_FIELD
+#undef HV_EF_FIELD
 
 #undef HV_EI
 #undef HV_EF

@@ -98,6 +98,25 @@ void Attract(int32_t emitter, int32_t slot, bool x, bool y) {
   AngleFromVelocity(p);
 }
 
+// The steering kinds after the turn: the speed stepped by the acceleration
+// and clamped, the velocity along the angle, the move.
+void SpeedUpAndMove(EmitterView e, ParticleRecord& p) {
+  p.speed = p.speed + Hundredths(e.acceleration());
+  ClampSpeed(e, p);
+  VelocityFromAngle(p);
+  Move(p, e.timeScaleValue());
+}
+
+// The kinds that change the velocity, then move and face along it.
+template <void (*Push)(EmitterView, ParticleRecord&)>
+void PushedMove(int32_t emitter, int32_t slot) {
+  Moving m = Lookup(emitter, slot);
+  if (!m.p) return;
+  Push(EmitterView(*m.rec), *m.p);
+  Move(*m.p, EmitterView(*m.rec).timeScaleValue());
+  AngleFromVelocity(*m.p);
+}
+
 }  // namespace
 
 void ParticleMoveNone(int32_t, int32_t) {}
@@ -107,14 +126,7 @@ void ParticleMoveStraight(int32_t emitter, int32_t slot) {
   if (m.p) Move(*m.p, EmitterView(*m.rec).timeScaleValue());
 }
 
-void ParticleMoveGravity(int32_t emitter, int32_t slot) {
-  Moving m = Lookup(emitter, slot);
-  if (!m.p) return;
-  EmitterView e(*m.rec);
-  Gravity(e, *m.p);
-  Move(*m.p, e.timeScaleValue());
-  AngleFromVelocity(*m.p);
-}
+void ParticleMoveGravity(int32_t emitter, int32_t slot) { PushedMove<Gravity>(emitter, slot); }
 
 // The on-map kinds: the plain move, then the bounce when the map-layer
 // field names a map layer.
@@ -136,20 +148,10 @@ void ParticleMoveSteer(int32_t emitter, int32_t slot) {
   EmitterView e(*m.rec);
   ParticleRecord& p = *m.p;
   p.angle = p.angle + Hundredths(e.turnRate());
-  p.speed = p.speed + Hundredths(e.acceleration());
-  ClampSpeed(e, p);
-  VelocityFromAngle(p);
-  Move(p, e.timeScaleValue());
+  SpeedUpAndMove(e, p);
 }
 
-void ParticleMoveDrift(int32_t emitter, int32_t slot) {
-  Moving m = Lookup(emitter, slot);
-  if (!m.p) return;
-  EmitterView e(*m.rec);
-  Drift(e, *m.p);
-  Move(*m.p, e.timeScaleValue());
-  AngleFromVelocity(*m.p);
-}
+void ParticleMoveDrift(int32_t emitter, int32_t slot) { PushedMove<Drift>(emitter, slot); }
 
 void ParticleMoveDriftOnMap(int32_t emitter, int32_t slot) { MoveOnMap(emitter, slot, ParticleMoveDrift); }
 
@@ -172,10 +174,7 @@ void ParticleMoveHoming(int32_t emitter, int32_t slot) {
     else
       p.angle = p.angle + turn;
   }
-  p.speed = p.speed + Hundredths(e.acceleration());
-  ClampSpeed(e, p);
-  VelocityFromAngle(p);
-  Move(p, e.timeScaleValue());
+  SpeedUpAndMove(e, p);
 }
 
 // The spare record stands in for the particle while the scripted program

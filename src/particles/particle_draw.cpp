@@ -31,26 +31,13 @@ constexpr int32_t kMaxRingSegments = 4096;
 
 // The primitive twins of one pixel width.
 template <typename P>
-struct Prim;
-template <>
-struct Prim<uint32_t> {
-  static void Put(uint32_t c, int32_t x, int32_t y) { elDraw::PutPixel32(c, x, y); }
-  static void Line(uint32_t c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { elDraw::DrawLine32(c, x1, y1, x2, y2); }
-  static void AddLine(uint32_t c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    elDraw::DrawAddLine32(x1, y1, x2, y2, c);
-  }
-  static void AddPixel(uint32_t c, int32_t x, int32_t y) { elDraw::AddPixel32(x, y, c); }
-  static uint32_t Saturate(uint32_t c, int32_t x, int32_t y) { return elDraw::AddColorSaturate32(c, x, y); }
-};
-template <>
-struct Prim<uint16_t> {
-  static void Put(uint32_t c, int32_t x, int32_t y) { elDraw::PutPixel16(c, x, y); }
-  static void Line(uint32_t c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { elDraw::DrawLine16(c, x1, y1, x2, y2); }
-  static void AddLine(uint32_t c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    elDraw::DrawAddLine16(x1, y1, x2, y2, c);
-  }
-  static void AddPixel(uint32_t c, int32_t x, int32_t y) { elDraw::AddPixel16(x, y, c); }
-  static uint32_t Saturate(uint32_t c, int32_t x, int32_t y) { return elDraw::AddColorSaturate16(c, x, y); }
+struct Prim {
+  static constexpr bool k32 = sizeof(P) == 4;
+  static constexpr auto Put = k32 ? elDraw::PutPixel32 : elDraw::PutPixel16;            // (c, x, y)
+  static constexpr auto Line = k32 ? elDraw::DrawLine32 : elDraw::DrawLine16;           // (c, x1, y1, x2, y2)
+  static constexpr auto AddLine = k32 ? elDraw::DrawAddLine32 : elDraw::DrawAddLine16;  // (x1, y1, x2, y2, c)
+  static constexpr auto AddPixel = k32 ? elDraw::AddPixel32 : elDraw::AddPixel16;       // (x, y, c)
+  static constexpr auto Saturate = k32 ? elDraw::AddColorSaturate32 : elDraw::AddColorSaturate16;  // (c, x, y)
 };
 
 // The pixel at (x, y) := the colour added to it with saturation, when the
@@ -138,6 +125,18 @@ constexpr int kHeadPlus[5][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, 0}};
 int32_t W3() { return static_cast<int32_t>(std::floor(3.0 * DrawRandom() / 32768.0)) - 1; }
 int32_t Wn(int n) { return static_cast<int32_t>(std::floor(static_cast<double>(n) * DrawRandom() / 32768.0)) - n / 2; }
 
+// A live particle's colour by age and its place on the screen: what the
+// pattern kinds draw with.  False when the particle is not drawn.
+struct AgedHead {
+  uint32_t col;
+  int32_t x, y;
+};
+bool LookupAged(int32_t s, int32_t k, int32_t d, DrawCall& c, AgedHead& h) {
+  if (!Lookup(s, k, d, c) || c.p->life <= 0) return false;
+  h = AgedHead{AgeColour(EmitterView(*c.D), c.p->life), ScreenX(c, c.p->x), ScreenY(c, c.p->y)};
+  return true;
+}
+
 // How a pixel of a pattern is written.
 enum class Mode { Put, AddSat, AddPixel };
 template <typename P>
@@ -145,7 +144,7 @@ void Plot(Mode m, uint32_t c, int32_t x, int32_t y) {
   switch (m) {
     case Mode::Put: Prim<P>::Put(c, x, y); break;
     case Mode::AddSat: AddSaturated<P>(c, x, y); break;
-    case Mode::AddPixel: Prim<P>::AddPixel(c, x, y); break;
+    case Mode::AddPixel: Prim<P>::AddPixel(x, y, c); break;
   }
 }
 
@@ -158,13 +157,6 @@ void DrawPixel(int32_t s, int32_t k, int32_t d) {  // 1
   Prim<P>::Put(ColourA(EmitterView(*c.D)), ScreenX(c, c.p->x), ScreenY(c, c.p->y));
 }
 
-template <typename P, Mode M>
-void DrawAgePixel(int32_t s, int32_t k, int32_t d) {  // 7, 20, 21
-  DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  Plot<P>(M, AgeColour(EmitterView(*c.D), c.p->life), ScreenX(c, c.p->x), ScreenY(c, c.p->y));
-}
-
 template <typename P>
 void DrawTwoColourPixel(int32_t s, int32_t k, int32_t d) {  // 6
   DrawCall c;
@@ -174,12 +166,22 @@ void DrawTwoColourPixel(int32_t s, int32_t k, int32_t d) {  // 6
   Prim<P>::Put(col, ScreenX(c, c.p->x), ScreenY(c, c.p->y));
 }
 
-template <typename P>
-void DrawSquare(int32_t s, int32_t k, int32_t d) {  // 15
+// The kinds that draw a pattern about a live particle in its age colour:
+// Pattern(colour, x, y) draws it.
+template <void (*Pattern)(uint32_t, int32_t, int32_t)>
+void DrawAged(int32_t s, int32_t k, int32_t d) {
   DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
-  const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
+  AgedHead h;
+  if (LookupAged(s, k, d, c, h)) Pattern(h.col, h.x, h.y);
+}
+
+template <typename P, Mode M>
+void AgePixel(uint32_t col, int32_t x, int32_t y) {  // 7, 20, 21
+  Plot<P>(M, col, x, y);
+}
+
+template <typename P>
+void Square(uint32_t col, int32_t x, int32_t y) {  // 15
   Prim<P>::Put(col, x, y);
   Prim<P>::Put(col, WrapAdd(x, 1), y);
   Prim<P>::Put(col, x, WrapAdd(y, 1));
@@ -187,11 +189,7 @@ void DrawSquare(int32_t s, int32_t k, int32_t d) {  // 15
 }
 
 template <typename P>
-void DrawPlusBlink(int32_t s, int32_t k, int32_t d) {  // 9
-  DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
-  const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
+void PlusBlink(uint32_t col, int32_t x, int32_t y) {  // 9
   if (g_halfAB) {
     for (const auto& o : kPlus) Prim<P>::Put(col, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
   } else {
@@ -200,20 +198,12 @@ void DrawPlusBlink(int32_t s, int32_t k, int32_t d) {  // 9
 }
 
 template <typename P, Mode M>
-void DrawPlus(int32_t s, int32_t k, int32_t d) {  // 24
-  DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
-  const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
+void Plus(uint32_t col, int32_t x, int32_t y) {  // 24
   for (const auto& o : kPlus) Plot<P>(M, col, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
 }
 
 template <typename P, Mode M>
-void DrawScatter(int32_t s, int32_t k, int32_t d) {  // 4, 22
-  DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
-  const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
+void Scatter(uint32_t col, int32_t x, int32_t y) {  // 4, 22
   Plot<P>(M, col, x, y);
   int32_t dx = W3();
   int32_t dy = W3();
@@ -226,11 +216,7 @@ void DrawScatter(int32_t s, int32_t k, int32_t d) {  // 4, 22
 }
 
 template <typename P, Mode M>
-void DrawSparks(int32_t s, int32_t k, int32_t d) {  // 10, 25
-  DrawCall c;
-  if (!Lookup(s, k, d, c) || c.p->life <= 0) return;
-  const uint32_t col = AgeColour(EmitterView(*c.D), c.p->life);
-  const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
+void Sparks(uint32_t col, int32_t x, int32_t y) {  // 10, 25
   for (int n = 0; n < 2; ++n) {
     const int32_t dx = Wn(6);
     const int32_t dy = Wn(6);
@@ -255,54 +241,57 @@ void RisingPoints(const DrawCall& c, int64_t from, int64_t to, Mode m) {
   }
 }
 
+// A live particle: the trail points from `from` down to 0, then the head; a
+// fading one: the points still shown.
+template <typename P, typename Head>
+void TrailThenHead(const DrawCall& c, int64_t from, Mode m, Head head) {
+  const int32_t life = c.p->life;
+  if (life > 0) {
+    RisingPoints<P>(c, from, 0, m);
+    head();
+  } else if (life < 0) {
+    RisingPoints<P>(c, c.L, int64_t{c.L} + life, m);
+  }
+}
+
 template <typename P>
 void DrawTrailPixels(int32_t s, int32_t k, int32_t d) {  // 2
   DrawCall c;
   if (!Lookup(s, k, d, c)) return;
-  const int32_t life = c.p->life;
-  if (life > 0) {
-    RisingPoints<P>(c, c.L, 0, Mode::Put);
-    Prim<P>::Put(ColourA(EmitterView(*c.D)), ScreenX(c, c.p->x), ScreenY(c, c.p->y));
-  } else if (life < 0) {
-    RisingPoints<P>(c, c.L, int64_t{c.L} + life, Mode::Put);
-  }
+  TrailThenHead<P>(c, c.L, Mode::Put,
+                   [&] { Prim<P>::Put(ColourA(EmitterView(*c.D)), ScreenX(c, c.p->x), ScreenY(c, c.p->y)); });
 }
 
 template <typename P>
 void DrawTrailPixelsBlink(int32_t s, int32_t k, int32_t d) {  // 8
   DrawCall c;
   if (!Lookup(s, k, d, c)) return;
-  const int32_t life = c.p->life;
   const uint32_t a = ColourA(EmitterView(*c.D));
   const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
   if (!g_halfAB) {
-    if (life > 0) Prim<P>::Put(a, x, y);
+    if (c.p->life > 0) Prim<P>::Put(a, x, y);
     return;
   }
-  if (life > 0) {
-    RisingPoints<P>(c, c.L, 0, Mode::Put);
+  TrailThenHead<P>(c, c.L, Mode::Put, [&] {
     for (const auto& o : kHeadPlus) Prim<P>::Put(a, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
-  } else if (life < 0) {
-    RisingPoints<P>(c, c.L, int64_t{c.L} + life, Mode::Put);
-  }
+  });
 }
 
 template <typename P>
 void DrawAddTrailPlus(int32_t s, int32_t k, int32_t d) {  // 23
   DrawCall c;
   if (!Lookup(s, k, d, c)) return;
-  const int32_t life = c.p->life;
-  if (life > 0) {
-    RisingPoints<P>(c, std::min(life, c.L), 0, Mode::AddSat);
+  TrailThenHead<P>(c, std::min(c.p->life, c.L), Mode::AddSat, [&] {
     const uint32_t a = ColourA(EmitterView(*c.D));
     const int32_t x = ScreenX(c, c.p->x), y = ScreenY(c, c.p->y);
     for (const auto& o : kHeadPlus) AddSaturated<P>(a, WrapAdd(x, o[0]), WrapAdd(y, o[1]));
-  } else if (life < 0) {
-    RisingPoints<P>(c, c.L, int64_t{c.L} + life, Mode::AddSat);
-  }
+  });
 }
 
 // ---- Line trails ----------------------------------------------------------
+
+// A particle that is live or fading (life not 0).
+bool LookupShown(int32_t s, int32_t k, int32_t d, DrawCall& c) { return Lookup(s, k, d, c) && c.p->life != 0; }
 
 // A segment from a to b, once or five times shifted.
 template <typename P>
@@ -312,7 +301,7 @@ void Segment(const DrawCall& c, bool add, bool thick, uint32_t col, TrailPoint a
   for (int i = 0; i < n; ++i) {
     const int dx = thick ? kPlus[i][0] : 0, dy = thick ? kPlus[i][1] : 0;
     if (add)
-      Prim<P>::AddLine(col, WrapAdd(x1, dx), WrapAdd(y1, dy), WrapAdd(x2, dx), WrapAdd(y2, dy));
+      Prim<P>::AddLine(WrapAdd(x1, dx), WrapAdd(y1, dy), WrapAdd(x2, dx), WrapAdd(y2, dy), col);
     else
       Prim<P>::Line(col, WrapAdd(x1, dx), WrapAdd(y1, dy), WrapAdd(x2, dx), WrapAdd(y2, dy));
   }
@@ -323,10 +312,9 @@ void Segment(const DrawCall& c, bool add, bool thick, uint32_t col, TrailPoint a
 template <typename P, bool Add, bool Thick, bool AgeOnly>
 void DrawTrailLines(int32_t s, int32_t k, int32_t d) {
   DrawCall c;
-  if (!Lookup(s, k, d, c)) return;
+  if (!LookupShown(s, k, d, c)) return;
   EmitterView e(*c.D);
   const int32_t life = c.p->life;
-  if (life == 0) return;
   const uint32_t one = AgeColour(e, life > 0 ? life : EmitterView(*c.S).lifeSpan());
   SteppedColour col = SteppedColour::Rising(e);
   const int64_t from = life > 0 ? std::min(life, c.L) : c.L;
@@ -344,10 +332,9 @@ void DrawTrailLines(int32_t s, int32_t k, int32_t d) {
 template <typename P, bool Thick>
 void DrawFadingTrailLines(int32_t s, int32_t k, int32_t d) {
   DrawCall c;
-  if (!Lookup(s, k, d, c)) return;
+  if (!LookupShown(s, k, d, c)) return;
   EmitterView e(*c.D);
   const int32_t life = c.p->life;
-  if (life == 0) return;
   if (life > 0) Segment<P>(c, false, Thick, ColourA(e), TrailPoint{c.p->x, c.p->y}, Point(c, 0));
   SteppedColour col = SteppedColour::Falling(e);
   for (int64_t i = 1; i <= int64_t{c.L} - 1; ++i) {
@@ -374,7 +361,7 @@ void DrawRing(int32_t s, int32_t k, int32_t d) {  // 11, 27
     u = WrapAdd(u, e.ringSegmentStep());
     const int32_t nx = TruncToInt(r * SinUnits(u)), ny = TruncToInt(r * NegCosUnits(u));
     if (Add)
-      Prim<P>::AddLine(col, WrapAdd(cx, nx), WrapAdd(cy, ny), WrapAdd(cx, qx), WrapAdd(cy, qy));
+      Prim<P>::AddLine(WrapAdd(cx, nx), WrapAdd(cy, ny), WrapAdd(cx, qx), WrapAdd(cy, qy), col);
     else
       Prim<P>::Line(col, WrapAdd(cx, nx), WrapAdd(cy, ny), WrapAdd(cx, qx), WrapAdd(cy, qy));
     qx = nx;
@@ -515,28 +502,28 @@ void FillTable() {
   t[1] = DrawPixel<P>;
   t[2] = DrawTrailPixels<P>;
   t[3] = DrawTrailLines<P, false, false, false>;
-  t[4] = DrawScatter<P, Mode::Put>;
+  t[4] = DrawAged<Scatter<P, Mode::Put>>;
   t[5] = DrawFadingTrailLines<P, false>;
   t[6] = DrawTwoColourPixel<P>;
-  t[7] = DrawAgePixel<P, Mode::Put>;
+  t[7] = DrawAged<AgePixel<P, Mode::Put>>;
   t[8] = DrawTrailPixelsBlink<P>;
-  t[9] = DrawPlusBlink<P>;
-  t[10] = DrawSparks<P, Mode::Put>;
+  t[9] = DrawAged<PlusBlink<P>>;
+  t[10] = DrawAged<Sparks<P, Mode::Put>>;
   t[11] = DrawRing<P, false>;
   t[12] = DrawTrailLines<P, false, true, false>;
   t[13] = DrawFadingTrailLines<P, true>;
   t[14] = DrawTrailLines<P, false, false, true>;
-  t[15] = DrawSquare<P>;
+  t[15] = DrawAged<Square<P>>;
   t[16] = ParticleDrawSpriteCycle;
   t[17] = ParticleDrawSpriteTrailCycle;
   t[18] = ParticleDrawSpriteLife;
   t[19] = ParticleDrawSpriteTrailLife;
-  t[20] = DrawAgePixel<P, Mode::AddSat>;
-  t[21] = DrawAgePixel<P, Mode::AddPixel>;
-  t[22] = DrawScatter<P, Mode::AddSat>;
+  t[20] = DrawAged<AgePixel<P, Mode::AddSat>>;
+  t[21] = DrawAged<AgePixel<P, Mode::AddPixel>>;
+  t[22] = DrawAged<Scatter<P, Mode::AddSat>>;
   t[23] = DrawAddTrailPlus<P>;
-  t[24] = DrawPlus<P, Mode::AddSat>;
-  t[25] = DrawSparks<P, Mode::AddPixel>;
+  t[24] = DrawAged<Plus<P, Mode::AddSat>>;
+  t[25] = DrawAged<Sparks<P, Mode::AddPixel>>;
   t[26] = DrawTrailLines<P, true, false, false>;
   t[27] = DrawRing<P, true>;
   t[28] = DrawTrailLines<P, true, true, false>;
