@@ -26,9 +26,33 @@ void Surface::setPixel(int x, int y, uint32_t value) {
     row<uint16_t>(y)[x] = static_cast<uint16_t>(value);
 }
 
+// n pixels of value v from p: memset when every byte of v is the same
+// (black, white), else sixteen bytes of the repeated pixel at a time.
+template <typename P>
+static void FillRun(P* p, size_t n, P v) {
+  uint8_t b[sizeof(P)];
+  std::memcpy(b, &v, sizeof(P));
+  if (std::all_of(b, b + sizeof(P), [&](uint8_t x) { return x == b[0]; })) {
+    std::memset(p, b[0], n * sizeof(P));
+    return;
+  }
+  constexpr size_t kLane = 16 / sizeof(P);
+  P pattern[kLane];
+  std::fill(pattern, pattern + kLane, v);
+  size_t i = 0;
+  for (; i + kLane <= n; i += kLane) std::memcpy(p + i, pattern, sizeof(pattern));
+  for (; i < n; ++i) p[i] = v;
+}
+
+// Rows as wide as the surface are contiguous and filled as one run.
 template <typename P>
 static void FillRows(Surface& s, const Rect& r, P v) {
-  for (int y = r.top; y < r.bottom; ++y) std::fill(s.row<P>(y) + r.left, s.row<P>(y) + r.right, v);
+  const size_t w = static_cast<size_t>(r.right - r.left);
+  if (r.left == 0 && r.right == s.width()) {
+    FillRun(s.row<P>(r.top), w * static_cast<size_t>(r.bottom - r.top), v);
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y) FillRun(s.row<P>(y) + r.left, w, v);
 }
 
 void Surface::fill(const Rect& r0, uint32_t value) {
