@@ -69,27 +69,47 @@ void CopyRun(P* __restrict d, const P* __restrict s, int32_t n, bool keyed, P ke
     if (s[i] != key) d[i] = s[i];
 }
 
-// d[i] := s[base + at[i]] for n pixels (keyed: where that is not the key).
+// Rows drawn together: the offsets and masks of a stretch are read once for
+// them all.
+constexpr int32_t kRows = 4;
+
+// d[i] := s[base + at[i]] for n pixels (keyed: where that is not the key),
+// on R rows, row r reading at base + r x sStep and writing d + r x dStep.
 // The pixels are read one by one and written sixteen bytes at a time.
-template <typename P>
-void GatherRun(P* __restrict d, const P* __restrict s, int64_t base, const int64_t* at, int32_t n, bool keyed, P key) {
+template <typename P, int32_t R>
+void GatherRows(P* __restrict d, int64_t dStep, const P* __restrict s, int64_t base, int64_t sStep, const int64_t* at,
+                int32_t n, bool keyed, P key) {
   int32_t i = 0;
   for (; i + kLanes<P> <= n; i += kLanes<P>) {
     const int64_t* a = at + i;
-    Lanes<P> v;
-    if constexpr (sizeof(P) == 4) {
-      v = Lanes<P>{s[base + a[0]], s[base + a[1]], s[base + a[2]], s[base + a[3]]};
-    } else {
-      v = Lanes<P>{s[base + a[0]], s[base + a[1]], s[base + a[2]], s[base + a[3]],
-                   s[base + a[4]], s[base + a[5]], s[base + a[6]], s[base + a[7]]};
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) {
+      const P* const q = s + (base + r * sStep);
+      Lanes<P> v;
+      if constexpr (sizeof(P) == 4) {
+        v = Lanes<P>{q[a[0]], q[a[1]], q[a[2]], q[a[3]]};
+      } else {
+        v = Lanes<P>{q[a[0]], q[a[1]], q[a[2]], q[a[3]], q[a[4]], q[a[5]], q[a[6]], q[a[7]]};
+      }
+      P* const t = d + r * dStep + i;
+      if (keyed) v = Keep(v, t, key);
+      std::memcpy(t, &v, sizeof v);
     }
-    if (keyed) v = Keep(v, d + i, key);
-    std::memcpy(d + i, &v, sizeof v);
   }
-  for (; i < n; ++i) {
-    const P p = s[base + at[i]];
-    if (!keyed || p != key) d[i] = p;
+  for (; i < n; ++i)
+    for (int32_t r = 0; r < R; ++r) {
+      const P p = s[base + r * sStep + at[i]];
+      if (!keyed || p != key) d[r * dStep + i] = p;
+    }
+}
+template <typename P>
+void GatherRun(P* d, int64_t dStep, const P* s, int64_t base, int64_t sStep, const int64_t* at, int32_t n, int32_t rows,
+               bool keyed, P key) {
+  if (rows == kRows) {
+    GatherRows<P, kRows>(d, dStep, s, base, sStep, at, n, keyed, key);
+    return;
   }
+  for (int32_t r = 0; r < rows; ++r) GatherRows<P, 1>(d + r * dStep, dStep, s, base + r * sStep, sStep, at, n, keyed, key);
 }
 
 // Pieces next to one another on the target, drawn together on each row.  A
@@ -122,23 +142,43 @@ constexpr int32_t kMinRun = 8;
 // Bands lower than this are drawn piece by piece on each row.
 constexpr int32_t kPlanRows = 16;
 
-template <typename P, int32_t C>
-void MergeBatch(P* d, const P* s0, int64_t base, const int32_t* column, const Merge<P>* m, int32_t groups, bool keyed,
-                P key) {
+template <typename P, int32_t C, int32_t R>
+void MergeRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column, const Merge<P>* m,
+               int32_t groups, bool keyed, P key) {
   for (int32_t g = 0; g < groups; ++g) {
-    Lanes<P> v{};
+    Lanes<P> v[R] = {};
+#pragma GCC unroll 16
     for (int32_t k = 0; k < C; ++k, ++m) {
-      Lanes<P> sv;
-      std::memcpy(&sv, s0 + (base + m->offset), sizeof sv);
-      v |= sv & m->mask;
+      const Lanes<P> mask = m->mask;
+      const P* const q = s0 + (base + m->offset);
+#pragma GCC unroll 4
+      for (int32_t r = 0; r < R; ++r) {
+        Lanes<P> sv;
+        std::memcpy(&sv, q + r * sStep, sizeof sv);
+        v[r] |= sv & mask;
+      }
     }
-    P* const t = d + column[g];
-    if (keyed) v = Keep(v, t, key);
-    std::memcpy(t, &v, sizeof v);
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) {
+      P* const t = d + r * dStep + column[g];
+      if (keyed) v[r] = Keep(v[r], t, key);
+      std::memcpy(t, &v[r], sizeof v[r]);
+    }
   }
 }
+template <typename P, int32_t C>
+void MergeBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
+                const Merge<P>* m, int32_t groups, int32_t rows, bool keyed, P key) {
+  if (rows == kRows) {
+    MergeRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r)
+    MergeRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
+}
 template <typename P>
-using MergeFn = void (*)(P*, const P*, int64_t, const int32_t*, const Merge<P>*, int32_t, bool, P);
+using MergeFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const Merge<P>*, int32_t, int32_t,
+                         bool, P);
 template <typename P, size_t... I>
 constexpr std::array<MergeFn<P>, sizeof...(I)> MergeTable(std::index_sequence<I...>) {
   return {&MergeBatch<P, static_cast<int32_t>(I) + 1>...};
@@ -156,6 +196,7 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   constexpr int32_t L = kLanes<P>;
   static constexpr auto kMerge = MergeTable<P>(std::make_index_sequence<L>{});
   const int64_t sStep = src.pitch() / static_cast<int64_t>(sizeof(P));
+  const int64_t dStep = dst.pitch() / static_cast<int64_t>(sizeof(P));
   const size_t count = cols.size();
   // Every piece lies on the target, so its rows are marked on a list of
   // the target's row edges.
@@ -264,21 +305,26 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       }
       st.batches = static_cast<int32_t>(batches.size()) - st.batch;
     }
-    for (int32_t Y = lo; Y < hi; ++Y) {
+    // A few rows at a time, each stretch on all of them before the next:
+    // on each row the stretches are still drawn in their order.
+    for (int32_t Y = lo; Y < hi; Y += kRows) {
+      const int32_t rows = std::min(kRows, hi - Y);
       P* const row = dst.row<P>(Y);
       const int64_t base = int64_t{Y} * sStep;
       for (const Stretch& st : stretches) {
         P* const d = row + st.x;
         if (st.run) {
-          CopyRun(d, s0 + (base + at[static_cast<size_t>(st.at)]), st.n, keyed, key);
+          for (int32_t r = 0; r < rows; ++r)
+            CopyRun(d + r * dStep, s0 + (base + r * sStep + at[static_cast<size_t>(st.at)]), st.n, keyed, key);
         } else if (st.batches == 0) {
-          GatherRun(d, s0, base, at.data() + st.at, st.n, keyed, key);
+          GatherRun(d, dStep, s0, base, sStep, at.data() + st.at, st.n, rows, keyed, key);
         } else {
           for (const Batch *t = batches.data() + st.batch, *e = t + st.batches; t != e; ++t)
-            kMerge[static_cast<size_t>(t->merges - 1)](d, s0, base, columns.data() + t->first, merges.data() + t->mergeAt,
-                                                       t->groups, keyed, key);
+            kMerge[static_cast<size_t>(t->merges - 1)](d, dStep, s0, base, sStep, columns.data() + t->first,
+                                                       merges.data() + t->mergeAt, t->groups, rows, keyed, key);
           const int32_t tail = st.n / L * L;
-          if (tail < st.n) GatherRun(d + tail, s0, base, at.data() + st.at + tail, st.n - tail, keyed, key);
+          if (tail < st.n)
+            GatherRun(d + tail, dStep, s0, base, sStep, at.data() + st.at + tail, st.n - tail, rows, keyed, key);
         }
       }
     }
