@@ -1,5 +1,7 @@
 #include "draw/effect_pieces.h"
 
+#include <tmmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +11,7 @@
 namespace hv::elDraw::effects {
 
 bool ColumnPiecesOneByOneTestSeam = false;
+bool ColumnPiecesNoShuffleTestSeam = false;
 
 ColumnPieces::ColumnPieces(int32_t slot, bool keyed) : slot_(slot), keyed_(keyed) {
   const platform::Surface* s = SlotSurface(slot);
@@ -109,7 +112,8 @@ void GatherRun(P* d, int64_t dStep, const P* s, int64_t base, int64_t sStep, con
     GatherRows<P, kRows>(d, dStep, s, base, sStep, at, n, keyed, key);
     return;
   }
-  for (int32_t r = 0; r < rows; ++r) GatherRows<P, 1>(d + r * dStep, dStep, s, base + r * sStep, sStep, at, n, keyed, key);
+  for (int32_t r = 0; r < rows; ++r)
+    GatherRows<P, 1>(d + r * dStep, dStep, s, base + r * sStep, sStep, at, n, keyed, key);
 }
 
 // Pieces next to one another on the target, drawn together on each row.  A
@@ -167,8 +171,8 @@ void MergeRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, co
   }
 }
 template <typename P, int32_t C>
-void MergeBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
-                const Merge<P>* m, int32_t groups, int32_t rows, bool keyed, P key) {
+void MergeBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column, const Merge<P>* m,
+                int32_t groups, int32_t rows, bool keyed, P key) {
   if (rows == kRows) {
     MergeRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
     return;
@@ -176,12 +180,57 @@ void MergeBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, c
   for (int32_t r = 0; r < rows; ++r)
     MergeRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
 }
+// The same with byte shuffles, where the processor has them: a merge's
+// mask holds, for each byte of the group, the byte of its sixteen-byte read
+// it takes (or 0x80: none), so a group's pixels need only lie near one
+// another on their source rows, not on consecutive columns.
+template <typename P, int32_t C, int32_t R>
+__attribute__((target("ssse3"))) void ShuffleRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep,
+                                                  const int32_t* column, const Merge<P>* m, int32_t groups, bool keyed,
+                                                  P key) {
+  for (int32_t g = 0; g < groups; ++g) {
+    __m128i v[R];
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) v[r] = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (int32_t k = 0; k < C; ++k, ++m) {
+      const __m128i control = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m->mask));
+      const P* const q = s0 + (base + m->offset);
+#pragma GCC unroll 4
+      for (int32_t r = 0; r < R; ++r)
+        v[r] = _mm_or_si128(
+            v[r], _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + r * sStep)), control));
+    }
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) {
+      P* const t = d + r * dStep + column[g];
+      Lanes<P> w;
+      std::memcpy(&w, &v[r], sizeof w);
+      if (keyed) w = Keep(w, t, key);
+      std::memcpy(t, &w, sizeof w);
+    }
+  }
+}
+template <typename P, int32_t C>
+void ShuffleBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
+                  const Merge<P>* m, int32_t groups, int32_t rows, bool keyed, P key) {
+  if (rows == kRows) {
+    ShuffleRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r)
+    ShuffleRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
+}
 template <typename P>
 using MergeFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const Merge<P>*, int32_t, int32_t,
                          bool, P);
 template <typename P, size_t... I>
 constexpr std::array<MergeFn<P>, sizeof...(I)> MergeTable(std::index_sequence<I...>) {
   return {&MergeBatch<P, static_cast<int32_t>(I) + 1>...};
+}
+template <typename P, size_t... I>
+constexpr std::array<MergeFn<P>, sizeof...(I)> ShuffleTable(std::index_sequence<I...>) {
+  return {&ShuffleBatch<P, static_cast<int32_t>(I) + 1>...};
 }
 
 // The target rows are cut into bands at every row where a piece starts or
@@ -194,7 +243,13 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
                  bool keyed) {
   using V = Lanes<P>;
   constexpr int32_t L = kLanes<P>;
-  static constexpr auto kMerge = MergeTable<P>(std::make_index_sequence<L>{});
+  static constexpr auto kMasked = MergeTable<P>(std::make_index_sequence<L>{});
+  static constexpr auto kShuffled = ShuffleTable<P>(std::make_index_sequence<L>{});
+  static const bool hasShuffles = __builtin_cpu_supports("ssse3");
+  // Shuffled merges read L pixels from a piece's column on, or from the
+  // last L of the row when that is nearer its end.
+  const bool shuffle = hasShuffles && !ColumnPiecesNoShuffleTestSeam && src.width() >= L;
+  const auto& kMerge = shuffle ? kShuffled : kMasked;
   const int64_t sStep = src.pitch() / static_cast<int64_t>(sizeof(P));
   const int64_t dStep = dst.pitch() / static_cast<int64_t>(sizeof(P));
   const size_t count = cols.size();
@@ -211,7 +266,8 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
 
   // Source index of a piece's pixel on target row Y: Y x sStep + its offset.
   auto offset = [&](const ColumnPieces::Column& c) { return (int64_t{c.top} - c.y) * sStep + c.c; };
-  auto joins = [](const ColumnPieces::Column& a, const ColumnPieces::Column& b) {  // b continues a's run
+  auto joins = [](const ColumnPieces::Column& a,
+                  const ColumnPieces::Column& b) {  // b continues a's run
     return b.x == a.x + 1 && b.c == a.c + 1 && int64_t{b.top} - b.y == int64_t{a.top} - a.y;
   };
   std::vector<const ColumnPieces::Column*> active;  // in stretch order
@@ -264,9 +320,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       for (; k < end; ++k)
         if (!run || at.size() == static_cast<size_t>(last->at)) at.push_back(offset(*active[k]));
     }
-    // The merges: lane j of a group whose pieces read consecutive source
-    // columns takes its pixel from the row it reads at that row's offset for
-    // the group's first column, plus j.
+    // The merges: with byte shuffles, every group of a stretch that is not a
+    // run (see below); without, lane j of a group whose pieces read
+    // consecutive source columns takes its pixel from the row it reads at
+    // that row's offset for the group's first column, plus j.
     batches.clear();
     columns.clear();
     merges.clear();
@@ -276,11 +333,39 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       bool consecutive = true;
       for (int32_t i = 0; i + L <= st.n && consecutive; i += L)
         for (int32_t j = 1; j < L && consecutive; ++j) consecutive = p[i + j]->c == p[i]->c + j;
-      if (!consecutive) continue;
+      if (!consecutive && !shuffle) continue;
       found.clear();
       foundCount.clear();
       for (int32_t i = 0; i + L <= st.n; i += L) {
         const size_t group = found.size();
+        if (shuffle) {
+          // Each lane not yet placed opens a read of the L pixels from its
+          // column (or the row's last L) on its source row, which also
+          // serves every later lane of the group that lies in it.
+          uint32_t placed = 0;
+          for (int32_t j = 0; j < L; ++j) {
+            if (placed >> j & 1) continue;
+            const int64_t c = p[i + j]->c, rowAt = at[static_cast<size_t>(st.at + i + j)] - c;
+            const int64_t from = std::min<int64_t>(c, src.width() - L);
+            Merge<P> m{rowAt + from, V{}};
+            uint8_t control[16];
+            std::memset(control, 0x80, sizeof control);
+            for (int32_t k = j; k < L; ++k) {
+              const int64_t ck = p[i + k]->c;
+              if (placed >> k & 1 || at[static_cast<size_t>(st.at + i + k)] - ck != rowAt || ck < from ||
+                  ck >= from + L)
+                continue;
+              for (size_t byte = 0; byte < sizeof(P); ++byte)
+                control[static_cast<size_t>(k) * sizeof(P) + byte] =
+                    static_cast<uint8_t>(static_cast<size_t>(ck - from) * sizeof(P) + byte);
+              placed |= 1u << k;
+            }
+            std::memcpy(&m.mask, control, sizeof control);
+            found.push_back(m);
+          }
+          foundCount.push_back(static_cast<int32_t>(found.size() - group));
+          continue;
+        }
         for (int32_t j = 0; j < L; ++j) {
           const int64_t o = at[static_cast<size_t>(st.at + i + j)] - j;
           size_t m = group;

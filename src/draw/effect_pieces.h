@@ -83,6 +83,9 @@ class ColumnPieces {
 // Test seam: while set, column pieces are blitted one by one as they come,
 // the picture that drawing them together must match.
 extern bool ColumnPiecesOneByOneTestSeam;
+// Test seam: while set, the pieces are merged without byte shuffles, as on
+// a processor that has none.
+extern bool ColumnPiecesNoShuffleTestSeam;
 
 // Screen column X of the work surface, rotated down by o pixels.
 inline void ScreenColumnWrapped(ColumnPieces& out, int64_t X, int64_t o) {

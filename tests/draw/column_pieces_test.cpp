@@ -82,33 +82,39 @@ std::vector<Piece> RandomPieces(Random& rnd, int sw, int sh, int tw, int th) {
   return v;
 }
 
+// With and without byte shuffles (where the processor has them): the two
+// ways of merging pieces that read nearby source pixels.
 TEST_P(ColumnPiecesTest, RandomPiecesMatchOneBlitEach) {
-  Random rnd(20261219);
-  for (int trial = 0; trial < 400; ++trial) {
-    const int tw = rnd.Int(1, 72), th = rnd.Int(1, 60), sw = rnd.Int(1, 48), sh = rnd.Int(1, 56);
-    DrawEnv env(tw, th, GetParam());
-    const uint32_t key = env.Px(255, 0, 255);
-    const int32_t slot = env.AddSlot(sw, sh);
-    FillRandom(env, env.slot(slot), rnd, key);
-    env.slot(slot).setColorKey(key);
-    if (rnd.Chance(15)) env.slot(slot).clearColorKey();
-    const bool keyed = rnd.Chance(70);
-    FillRandom(env, *env.back, rnd, key);
-    const Surface start = *env.back;
-    ClipRect = RandomClip(rnd, tw, th);
-    const std::vector<Piece> pieces = RandomPieces(rnd, sw, sh, tw, th);
+  for (const bool noShuffle : {false, true}) {
+    elDraw::effects::ColumnPiecesNoShuffleTestSeam = noShuffle;
+    Random rnd(20261219);
+    for (int trial = 0; trial < 400; ++trial) {
+      const int tw = rnd.Int(1, 72), th = rnd.Int(1, 60), sw = rnd.Int(1, 48), sh = rnd.Int(1, 56);
+      DrawEnv env(tw, th, GetParam());
+      const uint32_t key = env.Px(255, 0, 255);
+      const int32_t slot = env.AddSlot(sw, sh);
+      FillRandom(env, env.slot(slot), rnd, key);
+      env.slot(slot).setColorKey(key);
+      if (rnd.Chance(15)) env.slot(slot).clearColorKey();
+      const bool keyed = rnd.Chance(70);
+      FillRandom(env, *env.back, rnd, key);
+      const Surface start = *env.back;
+      ClipRect = RandomClip(rnd, tw, th);
+      const std::vector<Piece> pieces = RandomPieces(rnd, sw, sh, tw, th);
 
-    {
-      elDraw::effects::ColumnPieces together(slot, keyed);
-      for (const Piece& p : pieces) together.Add(p.x, p.y, p.c, p.top, p.bottom);
+      {
+        elDraw::effects::ColumnPieces together(slot, keyed);
+        for (const Piece& p : pieces) together.Add(p.x, p.y, p.c, p.top, p.bottom);
+      }
+      const Surface drawn = *env.back;
+
+      *env.back = start;
+      for (const Piece& p : pieces) elDraw::effects::Piece(slot, p.x, p.y, p.c, p.top, p.c + 1, p.bottom, keyed);
+      ASSERT_TRUE(Diff(drawn, *env.back).empty()) << "trial " << trial << (noShuffle ? " without shuffles" : "")
+                                                  << " first difference at " << Diff(drawn, *env.back)[0];
     }
-    const Surface drawn = *env.back;
-
-    *env.back = start;
-    for (const Piece& p : pieces) elDraw::effects::Piece(slot, p.x, p.y, p.c, p.top, p.c + 1, p.bottom, keyed);
-    ASSERT_TRUE(Diff(drawn, *env.back).empty())
-        << "trial " << trial << " first difference at " << Diff(drawn, *env.back)[0];
   }
+  elDraw::effects::ColumnPiecesNoShuffleTestSeam = false;
 }
 
 // The column effects through the draw-kind table, drawn together and with
