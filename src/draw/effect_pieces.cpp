@@ -284,19 +284,17 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   for (size_t b = 0; b + 1 < bounds.size(); ++b) {
     const int32_t lo = bounds[b], hi = bounds[b + 1];
     if (hi - lo < kPlanRows) {
-      // Too few rows to be worth the stretches: each row in the pieces'
-      // order.
-      for (int32_t Y = lo; Y < hi; ++Y) {
-        P* const row = dst.row<P>(Y);
-        const int64_t base = int64_t{Y} * sStep;
-        for (const ColumnPieces::Column& c : cols) {
-          // Without a branch per piece: a piece off the row reads the
-          // source's first pixel and writes its target pixel back.
-          const bool on = static_cast<uint32_t>(Y - c.y) < static_cast<uint32_t>(c.rows);
-          const P v = s0[on ? base + offset(c) : 0];
-          const P old = row[c.x];
-          row[c.x] = on && (!keyed || v != key) ? v : old;
-        }
+      // Too few rows to be worth the stretches: with the bands of few rows
+      // that follow, each piece down its rows there, in the pieces' order.
+      int32_t end = hi;
+      while (b + 2 < bounds.size() && bounds[b + 2] - bounds[b + 1] < kPlanRows) end = bounds[++b + 1];
+      for (const ColumnPieces::Column& c : cols) {
+        const int32_t from = std::max(c.y, lo), to = std::min(c.y + c.rows, end);
+        if (from >= to) continue;
+        const P* q = s0 + (int64_t{from} * sStep + offset(c));
+        P* t = dst.row<P>(from) + c.x;
+        for (int32_t Y = from; Y < to; ++Y, q += sStep, t += dStep)
+          if (!keyed || *q != key) *t = *q;
       }
       continue;
     }
