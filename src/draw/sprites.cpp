@@ -288,35 +288,30 @@ inline __m128 ByteTops(uint32_t keep) {
   for (int i = 0; i < 4; ++i) f[i] = ((keep >> (8 * i)) & 0xFF) ? 255.0f : 0.0f;
   return _mm_setr_ps(f[0], f[1], f[2], f[3]);
 }
-inline __m128 ByteFactors(uint32_t keep, float k) {
-  float f[4];
-  for (int i = 0; i < 4; ++i) f[i] = ((keep >> (8 * i)) & 0xFF) ? k : 0.0f;
-  return _mm_setr_ps(f[0], f[1], f[2], f[3]);
-}
 #endif
 
-// 32 bits, channels on byte boundaries: each pixel's four bytes as four
-// lanes; the bytes outside the channels come out 0.
+// 32 bits, channels on byte boundaries.  Translucent: one channel of four
+// pixels per set of lanes.  Scaled: each pixel's four bytes as four lanes,
+// the bytes outside the channels coming out 0.
 template <typename P>
-void AlphaBytesRows(const AlphaRule& rule, const AddBlock<P>& b, uint32_t keepBits, float alpha) {
+void AlphaBytesRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
 #if defined(__SSE2__)
-  const __m128 keep = ByteFactors(keepBits, 1.0f - alpha), take = ByteFactors(keepBits, alpha);
-  const __m128 top = ByteTops(keepBits);
-  const __m128i zero = _mm_setzero_si128();
-  const auto half = [&](__m128i d16, __m128i s16) {
-    const __m128i lo = AlphaLanes{}(_mm_unpacklo_epi16(d16, zero), _mm_unpacklo_epi16(s16, zero), keep, take, top);
-    const __m128i hi = AlphaLanes{}(_mm_unpackhi_epi16(d16, zero), _mm_unpackhi_epi16(s16, zero), keep, take, top);
-    return _mm_packs_epi32(lo, hi);
+  const PixelFormatInfo& pf = rule.pf;
+  const __m128 keep = _mm_set1_ps(1.0f - alpha), take = _mm_set1_ps(alpha), top = _mm_set1_ps(255.0f);
+  const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+  const __m128i r = _mm_cvtsi32_si128(pf.shiftR), g = _mm_cvtsi32_si128(pf.shiftG), bl = _mm_cvtsi32_si128(pf.shiftB);
+  const auto channel = [&](__m128i dv, __m128i sv, __m128i sh) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi32(dv, sh), byte), v = _mm_and_si128(_mm_srl_epi32(sv, sh), byte);
+    return _mm_sll_epi32(AlphaLanes{}(d, v, keep, take, top), sh);
   };
   const auto vec = [&](P* t, const P* s) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero)),
-                                         half(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero)));
+    const __m128i out = _mm_or_si128(_mm_or_si128(channel(dv, sv, r), channel(dv, sv, g)), channel(dv, sv, bl));
     StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi32(sv, zero));
   };
 #else
-  (void)keepBits, (void)alpha;
+  (void)alpha;
   const auto vec = [](P*, const P*) {};
 #endif
   WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
@@ -355,26 +350,28 @@ void AlphaFieldsRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
   const PixelFormatInfo& pf = rule.pf;
   const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
   const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
-  __m128i sh[3], mask[3];
-  __m128 top[3];
-  for (int c = 0; c < 3; ++c) {
-    sh[c] = _mm_cvtsi32_si128(shift[c]);
-    mask[c] = _mm_set1_epi16(static_cast<short>(max[c]));
-    top[c] = _mm_set1_ps(static_cast<float>(max[c]));
-  }
   const __m128 keep = _mm_set1_ps(1.0f - alpha), take = _mm_set1_ps(alpha);
   const __m128i zero = _mm_setzero_si128();
+  struct Field {
+    __m128i sh, mask;
+    __m128 top;
+  };
+  Field f[3];
+  for (int c = 0; c < 3; ++c)
+    f[c] = Field{_mm_cvtsi32_si128(shift[c]), _mm_set1_epi16(static_cast<short>(max[c])),
+                 _mm_set1_ps(static_cast<float>(max[c]))};
+  const Field r = f[0], g = f[1], bl = f[2];
+  const auto field = [&](__m128i dv, __m128i sv, const Field& c) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, c.sh), c.mask);
+    const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, c.sh), c.mask);
+    const __m128i lo = AlphaLanes{}(_mm_unpacklo_epi16(d, zero), _mm_unpacklo_epi16(v, zero), keep, take, c.top);
+    const __m128i hi = AlphaLanes{}(_mm_unpackhi_epi16(d, zero), _mm_unpackhi_epi16(v, zero), keep, take, c.top);
+    return _mm_sll_epi16(_mm_packs_epi32(lo, hi), c.sh);
+  };
   const auto vec = [&](P* t, const P* s) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    __m128i out = zero;
-    for (int c = 0; c < 3; ++c) {
-      const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, sh[c]), mask[c]);
-      const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, sh[c]), mask[c]);
-      const __m128i lo = AlphaLanes{}(_mm_unpacklo_epi16(d, zero), _mm_unpacklo_epi16(v, zero), keep, take, top[c]);
-      const __m128i hi = AlphaLanes{}(_mm_unpackhi_epi16(d, zero), _mm_unpackhi_epi16(v, zero), keep, take, top[c]);
-      out = _mm_or_si128(out, _mm_sll_epi16(_mm_packs_epi32(lo, hi), sh[c]));
-    }
+    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
     StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
   };
 #else
@@ -390,25 +387,25 @@ void AddScaledFieldsRows(const AddScaledRule& rule, const AddBlock<P>& b, float 
   const PixelFormatInfo& pf = rule.pf;
   const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
   const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
-  __m128i sh[3], mask[3];
-  for (int c = 0; c < 3; ++c) {
-    sh[c] = _mm_cvtsi32_si128(shift[c]);
-    mask[c] = _mm_set1_epi16(static_cast<short>(max[c]));
-  }
   const __m128 kv = _mm_set1_ps(k);
   const __m128i zero = _mm_setzero_si128();
+  struct Field {
+    __m128i sh, mask;
+  };
+  Field f[3];
+  for (int c = 0; c < 3; ++c) f[c] = Field{_mm_cvtsi32_si128(shift[c]), _mm_set1_epi16(static_cast<short>(max[c]))};
+  const Field r = f[0], g = f[1], bl = f[2];
+  const auto field = [&](__m128i dv, __m128i sv, const Field& c) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, c.sh), c.mask);
+    const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, c.sh), c.mask);
+    const __m128i a =
+        _mm_packs_epi32(ScaledTerm(_mm_unpacklo_epi16(v, zero), kv), ScaledTerm(_mm_unpackhi_epi16(v, zero), kv));
+    return _mm_sll_epi16(_mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d, a), zero), c.mask), c.sh);
+  };
   const auto vec = [&](P* t, const P* s) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    __m128i out = zero;
-    for (int c = 0; c < 3; ++c) {
-      const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, sh[c]), mask[c]);
-      const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, sh[c]), mask[c]);
-      const __m128i a = _mm_packs_epi32(ScaledTerm(_mm_unpacklo_epi16(v, zero), kv),
-                                        ScaledTerm(_mm_unpackhi_epi16(v, zero), kv));
-      const __m128i sum = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d, a), zero), mask[c]);
-      out = _mm_or_si128(out, _mm_sll_epi16(sum, sh[c]));
-    }
+    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
     StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
   };
 #else
@@ -429,7 +426,7 @@ struct FactorRowsRule {
 };
 template <typename P>
 void FactorRows(const FactorRowsRule<P, AlphaRule>& r, const AddBlock<P>& b) {
-  if (r.layout.kind == AddLayout::kBytes) return AlphaBytesRows(r.rule, b, r.layout.keep, r.factor);
+  if (r.layout.kind == AddLayout::kBytes) return AlphaBytesRows(r.rule, b, r.factor);
   AlphaFieldsRows(r.rule, b, r.factor);
 }
 template <typename P>
