@@ -257,6 +257,184 @@ struct AlphaRule {
     return (r << pf.shiftR) | (g << pf.shiftG) | (b << pf.shiftB);
   }
 };
+
+// The scaled and translucent rules over whole rows, for the same layouts as
+// the additive rows: every channel value goes through the very single-
+// precision products, sum and truncation the per-pixel rules use, four
+// lanes at a time (SSE2 computes each IEEE product and sum exactly as the
+// scalar code does; contraction into FMA is off for the whole build).  The
+// clamps are ordered so that not-a-number lands where the per-pixel rules put
+// it: max(v, lo) gives lo for a NaN v.  The rest of each row, builds without
+// SSE2, other layouts and a surface drawn onto itself go through the
+// per-pixel rule.
+#if defined(__SSE2__)
+// Translucent channels in 32-bit lanes: min(max(d x keep + s x take, 0), top)
+// truncated.
+struct AlphaLanes {
+  __m128i operator()(__m128i d, __m128i s, __m128 keep, __m128 take, __m128 top) const {
+    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(d), keep), _mm_mul_ps(_mm_cvtepi32_ps(s), take));
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), top));
+  }
+};
+// The scaled source term in 32-bit lanes: trunc(k x s) kept within +-256.
+inline __m128i ScaledTerm(__m128i s, __m128 k) {
+  const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(s), k);
+  return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-256.0f)), _mm_set1_ps(256.0f)));
+}
+// For each byte of a pixel, in lane order, the channel maximum (255) or 0
+// where the byte is no channel.
+inline __m128 ByteTops(uint32_t keep) {
+  float f[4];
+  for (int i = 0; i < 4; ++i) f[i] = ((keep >> (8 * i)) & 0xFF) ? 255.0f : 0.0f;
+  return _mm_setr_ps(f[0], f[1], f[2], f[3]);
+}
+#endif
+
+// 32 bits, channels on byte boundaries.  Translucent: one channel of four
+// pixels per set of lanes.  Scaled: each pixel's four bytes as four lanes,
+// the bytes outside the channels coming out 0.
+template <typename P>
+void AlphaBytesRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
+#if defined(__SSE2__)
+  const PixelFormatInfo& pf = rule.pf;
+  const __m128 keep = _mm_set1_ps(1.0f - alpha), take = _mm_set1_ps(alpha), top = _mm_set1_ps(255.0f);
+  const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+  const __m128i r = _mm_cvtsi32_si128(pf.shiftR), g = _mm_cvtsi32_si128(pf.shiftG), bl = _mm_cvtsi32_si128(pf.shiftB);
+  const auto channel = [&](__m128i dv, __m128i sv, __m128i sh) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi32(dv, sh), byte), v = _mm_and_si128(_mm_srl_epi32(sv, sh), byte);
+    return _mm_sll_epi32(AlphaLanes{}(d, v, keep, take, top), sh);
+  };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i out = _mm_or_si128(_mm_or_si128(channel(dv, sv, r), channel(dv, sv, g)), channel(dv, sv, bl));
+    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi32(sv, zero));
+  };
+#else
+  (void)alpha;
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
+}
+
+template <typename P>
+void AddScaledBytesRows(const AddScaledRule& rule, const AddBlock<P>& b, uint32_t keepBits, float k) {
+#if defined(__SSE2__)
+  const __m128 kv = _mm_set1_ps(k);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_packs_epi32(_mm_cvttps_epi32(ByteTops(keepBits)), _mm_cvttps_epi32(ByteTops(keepBits)));
+  const auto half = [&](__m128i d16, __m128i s16) {
+    const __m128i a = _mm_packs_epi32(ScaledTerm(_mm_unpacklo_epi16(s16, zero), kv),
+                                      ScaledTerm(_mm_unpackhi_epi16(s16, zero), kv));
+    return _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d16, a), zero), top);
+  };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero)),
+                                         half(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero)));
+    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi32(sv, zero));
+  };
+#else
+  (void)keepBits, (void)k;
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
+}
+
+// 16 bits, contiguous fields: each field shifted down and masked in 16-bit
+// lanes, widened to two sets of 32-bit lanes for the float steps.
+template <typename P>
+void AlphaFieldsRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
+#if defined(__SSE2__)
+  const PixelFormatInfo& pf = rule.pf;
+  const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
+  const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
+  const __m128 keep = _mm_set1_ps(1.0f - alpha), take = _mm_set1_ps(alpha);
+  const __m128i zero = _mm_setzero_si128();
+  struct Field {
+    __m128i sh, mask;
+    __m128 top;
+  };
+  Field f[3];
+  for (int c = 0; c < 3; ++c)
+    f[c] = Field{_mm_cvtsi32_si128(shift[c]), _mm_set1_epi16(static_cast<short>(max[c])),
+                 _mm_set1_ps(static_cast<float>(max[c]))};
+  const Field r = f[0], g = f[1], bl = f[2];
+  const auto field = [&](__m128i dv, __m128i sv, const Field& c) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, c.sh), c.mask);
+    const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, c.sh), c.mask);
+    const __m128i lo = AlphaLanes{}(_mm_unpacklo_epi16(d, zero), _mm_unpacklo_epi16(v, zero), keep, take, c.top);
+    const __m128i hi = AlphaLanes{}(_mm_unpackhi_epi16(d, zero), _mm_unpackhi_epi16(v, zero), keep, take, c.top);
+    return _mm_sll_epi16(_mm_packs_epi32(lo, hi), c.sh);
+  };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
+    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
+  };
+#else
+  (void)alpha;
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
+}
+
+template <typename P>
+void AddScaledFieldsRows(const AddScaledRule& rule, const AddBlock<P>& b, float k) {
+#if defined(__SSE2__)
+  const PixelFormatInfo& pf = rule.pf;
+  const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
+  const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
+  const __m128 kv = _mm_set1_ps(k);
+  const __m128i zero = _mm_setzero_si128();
+  struct Field {
+    __m128i sh, mask;
+  };
+  Field f[3];
+  for (int c = 0; c < 3; ++c) f[c] = Field{_mm_cvtsi32_si128(shift[c]), _mm_set1_epi16(static_cast<short>(max[c]))};
+  const Field r = f[0], g = f[1], bl = f[2];
+  const auto field = [&](__m128i dv, __m128i sv, const Field& c) {
+    const __m128i d = _mm_and_si128(_mm_srl_epi16(dv, c.sh), c.mask);
+    const __m128i v = _mm_and_si128(_mm_srl_epi16(sv, c.sh), c.mask);
+    const __m128i a =
+        _mm_packs_epi32(ScaledTerm(_mm_unpacklo_epi16(v, zero), kv), ScaledTerm(_mm_unpackhi_epi16(v, zero), kv));
+    return _mm_sll_epi16(_mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d, a), zero), c.mask), c.sh);
+  };
+  const auto vec = [&](P* t, const P* s) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
+    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
+  };
+#else
+  (void)k;
+  const auto vec = [](P*, const P*) {};
+#endif
+  WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
+}
+
+// A per-pixel rule with its factor and the screen's layout, decided once per
+// call, for the row forms above.
+template <typename P, typename Rule>
+struct FactorRowsRule {
+  Rule rule;
+  float factor;
+  AddLayout layout;
+  FactorRowsRule(const PixelFormatInfo& pf, float k) : rule(pf, k), factor(k), layout(AddLayoutOf<P>(pf)) {}
+};
+template <typename P>
+void FactorRows(const FactorRowsRule<P, AlphaRule>& r, const AddBlock<P>& b) {
+  if (r.layout.kind == AddLayout::kBytes) return AlphaBytesRows(r.rule, b, r.factor);
+  AlphaFieldsRows(r.rule, b, r.factor);
+}
+template <typename P>
+void FactorRows(const FactorRowsRule<P, AddScaledRule>& r, const AddBlock<P>& b) {
+  if (r.layout.kind == AddLayout::kBytes) return AddScaledBytesRows(r.rule, b, r.layout.keep, r.factor);
+  AddScaledFieldsRows(r.rule, b, r.factor);
+}
+
 struct HalfRule {
   uint32_t m;
   uint32_t operator()(uint32_t d, uint32_t s) const { return ((d >> 1) & m) + ((s >> 1) & m); }
@@ -290,6 +468,12 @@ void BlendRows(const Rule& rule, const AddBlock<P>& b, bool) {
 template <typename P>
 void BlendRows(const AddRowsRule<P>& r, const AddBlock<P>& b, bool sameSurface) {
   AddRows<P>(r.layout, r.rule, b, sameSurface);
+}
+
+template <typename P, typename Rule>
+void BlendRows(const FactorRowsRule<P, Rule>& r, const AddBlock<P>& b, bool sameSurface) {
+  if (!sameSurface && r.layout.kind != AddLayout::kPerPixel) return FactorRows<P>(r, b);
+  BlendRows<P>(r.rule, b, sameSurface);
 }
 
 // The unrotated operations: the destination point and the source rectangle
@@ -399,11 +583,11 @@ int DrawAdd(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
 }
 template <typename P>
 int DrawAddScaled(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float strength) {
-  return DrawUnrotated<P>(x, y, slot, src, AddScaledRule(g_pixelFormat, strength));
+  return DrawUnrotated<P>(x, y, slot, src, FactorRowsRule<P, AddScaledRule>(g_pixelFormat, strength));
 }
 template <typename P>
 int DrawAlpha(int32_t x, int32_t y, int32_t slot, const platform::Rect& src, float alpha) {
-  return DrawUnrotated<P>(x, y, slot, src, AlphaRule(g_pixelFormat, alpha));
+  return DrawUnrotated<P>(x, y, slot, src, FactorRowsRule<P, AlphaRule>(g_pixelFormat, alpha));
 }
 template <typename P>
 int DrawHalf(int32_t x, int32_t y, int32_t slot, const platform::Rect& src) {
