@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,7 +80,7 @@ struct AddLayout {
 
 
 template <typename P>
-AddLayout AddLayoutOf(const PixelFormatInfo& pf) {
+AddLayout ComputeAddLayout(const PixelFormatInfo& pf) {
   AddLayout a;
   a.keep = pf.white;
   const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
@@ -99,6 +100,25 @@ AddLayout AddLayoutOf(const PixelFormatInfo& pf) {
   }
   a.kind = AddLayout::kFields;
   return a;
+}
+
+// The layout of pf, worked out again only when the format changes (every
+// sprite of a frame asks for the same one).
+template <typename P>
+AddLayout AddLayoutOf(const PixelFormatInfo& pf) {
+  struct Cache {
+    uint32_t key[7] = {};
+    AddLayout layout;
+    bool valid = false;
+  };
+  thread_local Cache cache;
+  const uint32_t key[7] = {pf.maxR, pf.maxG, pf.maxB, pf.shiftR, pf.shiftG, pf.shiftB, pf.white};
+  if (!cache.valid || std::memcmp(key, cache.key, sizeof key) != 0) {
+    std::memcpy(cache.key, key, sizeof key);
+    cache.layout = ComputeAddLayout<P>(pf);
+    cache.valid = true;
+  }
+  return cache.layout;
 }
 
 // Per-byte saturating add of the channel bytes of d and s (no carry crosses
