@@ -174,20 +174,25 @@ void WalkAddBlock(const AddBlock<P>& b, Vec vec, One one) {
 }
 
 #if defined(__SSE2__)
-// Where the source lanes are 0 the target lanes stay.
-inline void StoreUnlessTransparent(void* t, __m128i dv, __m128i sum, __m128i clear) {
-  _mm_storeu_si128(static_cast<__m128i*>(t), _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, sum)));
+// Sixteen bytes of target pixels at t become mix(target, source) of the
+// source pixels at s; where a source pixel is 0 its target pixel stays.
+template <typename P, typename Mix>
+inline void MixPixels(P* t, const P* s, Mix mix) {
+  const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i clear = sizeof(P) == 4 ? _mm_cmpeq_epi32(sv, zero) : _mm_cmpeq_epi16(sv, zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                   _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, mix(dv, sv))));
 }
 #endif
 
 template <typename P>
 void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
 #if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits)), zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(keepBits));
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    StoreUnlessTransparent(t, dv, _mm_and_si128(_mm_adds_epu8(dv, sv), keep), _mm_cmpeq_epi32(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) { return _mm_and_si128(_mm_adds_epu8(dv, sv), keep); });
   };
 #else
   const auto vec = [](P*, const P*) {};
@@ -198,7 +203,6 @@ void AddBytesRows(const AddBlock<P>& b, uint32_t keepBits) {
 template <typename P>
 void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
   const __m128i up0 = _mm_cvtsi32_si128(a.up[0]), up1 = _mm_cvtsi32_si128(a.up[1]), up2 = _mm_cvtsi32_si128(a.up[2]);
   const __m128i top0 = _mm_set1_epi16(static_cast<short>(a.top[0]));
   const __m128i top1 = _mm_set1_epi16(static_cast<short>(a.top[1]));
@@ -209,11 +213,9 @@ void AddFieldsRows(const AddBlock<P>& b, const AddLayout& a) {
     return _mm_srl_epi16(_mm_and_si128(_mm_adds_epu16(ds, ss), top), up);
   };
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i sum =
-        _mm_or_si128(_mm_or_si128(field(dv, sv, up0, top0), field(dv, sv, up1, top1)), field(dv, sv, up2, top2));
-    StoreUnlessTransparent(t, dv, sum, _mm_cmpeq_epi16(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) {
+      return _mm_or_si128(_mm_or_si128(field(dv, sv, up0, top0), field(dv, sv, up1, top1)), field(dv, sv, up2, top2));
+    });
   };
 #else
   const auto vec = [](P*, const P*) {};
@@ -318,17 +320,16 @@ void AlphaBytesRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
 #if defined(__SSE2__)
   const PixelFormatInfo& pf = rule.pf;
   const __m128 keep = _mm_set1_ps(1.0f - alpha), take = _mm_set1_ps(alpha), top = _mm_set1_ps(255.0f);
-  const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+  const __m128i byte = _mm_set1_epi32(0xFF);
   const __m128i r = _mm_cvtsi32_si128(pf.shiftR), g = _mm_cvtsi32_si128(pf.shiftG), bl = _mm_cvtsi32_si128(pf.shiftB);
   const auto channel = [&](__m128i dv, __m128i sv, __m128i sh) {
     const __m128i d = _mm_and_si128(_mm_srl_epi32(dv, sh), byte), v = _mm_and_si128(_mm_srl_epi32(sv, sh), byte);
     return _mm_sll_epi32(AlphaLanes{}(d, v, keep, take, top), sh);
   };
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i out = _mm_or_si128(_mm_or_si128(channel(dv, sv, r), channel(dv, sv, g)), channel(dv, sv, bl));
-    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi32(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) {
+      return _mm_or_si128(_mm_or_si128(channel(dv, sv, r), channel(dv, sv, g)), channel(dv, sv, bl));
+    });
   };
 #else
   (void)alpha;
@@ -349,11 +350,9 @@ void AddScaledBytesRows(const AddScaledRule& rule, const AddBlock<P>& b, uint32_
     return _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d16, a), zero), top);
   };
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero)),
-                                         half(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero)));
-    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi32(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) {
+      return _mm_packus_epi16(half(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero)), half(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero)));
+    });
   };
 #else
   (void)keepBits, (void)k;
@@ -389,10 +388,9 @@ void AlphaFieldsRows(const AlphaRule& rule, const AddBlock<P>& b, float alpha) {
     return _mm_sll_epi16(_mm_packs_epi32(lo, hi), c.sh);
   };
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
-    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) {
+      return _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
+    });
   };
 #else
   (void)alpha;
@@ -423,10 +421,9 @@ void AddScaledFieldsRows(const AddScaledRule& rule, const AddBlock<P>& b, float 
     return _mm_sll_epi16(_mm_min_epi16(_mm_max_epi16(_mm_add_epi16(d, a), zero), c.mask), c.sh);
   };
   const auto vec = [&](P* t, const P* s) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i out = _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
-    StoreUnlessTransparent(t, dv, out, _mm_cmpeq_epi16(sv, zero));
+    MixPixels(t, s, [&](__m128i dv, __m128i sv) {
+      return _mm_or_si128(_mm_or_si128(field(dv, sv, r), field(dv, sv, g)), field(dv, sv, bl));
+    });
   };
 #else
   (void)k;
