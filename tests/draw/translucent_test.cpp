@@ -18,6 +18,7 @@
 
 #include "draw/sprites.h"
 #include "draw_env.h"
+#include "random_pixels.h"
 
 namespace hv::test {
 namespace {
@@ -54,11 +55,6 @@ uint32_t ReferencePixel(Op op, uint32_t d, uint32_t s, const uint32_t (&masks)[3
   return out;
 }
 
-struct Layout {
-  std::string name;
-  PixelFormat surface;
-  uint32_t masks[3];
-};
 const Layout kLayouts[] = {
     {"XRGB8888", PixelFormat::XRGB8888, {0x00FF0000, 0x0000FF00, 0x000000FF}},
     {"RGB565", PixelFormat::RGB565, {0xF800, 0x07E0, 0x001F}},
@@ -146,25 +142,6 @@ TEST(TranslucentRenderers, EveryPairOfChannelValuesForEachFactor) {
   }
 }
 
-// Random pixels: a quarter transparent, a quarter with every bit set (the
-// stray bits outside the channels too), the rest anything.
-uint32_t RandomPixel(std::mt19937& rng, PixelFormat f) {
-  const uint32_t all = f == PixelFormat::XRGB8888 ? 0xFFFFFFFFu : 0xFFFFu;
-  switch (rng() % 4) {
-    case 0: return 0;
-    case 1: return all;
-    default: return static_cast<uint32_t>(rng()) & all;
-  }
-}
-void FillRandom(Surface& s, std::mt19937& rng) {
-  for (int y = 0; y < s.height(); ++y)
-    for (int x = 0; x < s.width(); ++x) s.setPixel(x, y, RandomPixel(rng, s.format()));
-}
-int Between(std::mt19937& rng, int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1)); }
-Rect RandomClip(std::mt19937& rng, int w, int h) {
-  const int l = Between(rng, 0, w / 2), t = Between(rng, 0, h / 2);
-  return Rect{l, t, Between(rng, l, w), Between(rng, t, h)};
-}
 float RandomFactor(std::mt19937& rng) {
   if (rng() % 2) return kFactors[rng() % std::size(kFactors)];
   return std::uniform_real_distribution<float>(-0.5f, 2.5f)(rng);

@@ -1,0 +1,42 @@
+// Random surfaces, places and clips for checking the blending renderers
+// against per-pixel references, and the pixel layouts they are checked in.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "draw_env.h"
+
+namespace hv::test {
+
+// A pixel layout: the surface the pixels live in and the three channel masks.
+struct Layout {
+  std::string name;
+  PixelFormat surface;
+  uint32_t masks[3];
+};
+
+// Random pixels: a quarter transparent, a quarter with every bit set (the
+// stray bits outside the channels too), the rest anything.
+inline uint32_t RandomPixel(std::mt19937& rng, PixelFormat f) {
+  const uint32_t all = f == PixelFormat::XRGB8888 ? 0xFFFFFFFFu : 0xFFFFu;
+  switch (rng() % 4) {
+    case 0: return 0;
+    case 1: return all;
+    default: return static_cast<uint32_t>(rng()) & all;
+  }
+}
+inline void FillRandom(Surface& s, std::mt19937& rng) {
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) s.setPixel(x, y, RandomPixel(rng, s.format()));
+}
+inline int Between(std::mt19937& rng, int lo, int hi) {
+  return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1));
+}
+inline Rect RandomClip(std::mt19937& rng, int w, int h) {
+  const int l = Between(rng, 0, w / 2), t = Between(rng, 0, h / 2);
+  return Rect{l, t, Between(rng, l, w), Between(rng, t, h)};
+}
+
+}  // namespace hv::test
