@@ -103,6 +103,21 @@ void DrawSortedMembers(int32_t index, int32_t magFilter) {
   }
 }
 
+// Member i drawn by its kind at the draw position (x, y), which is then
+// moved back by the layer's screen offset (sx, sy); the record as the draw
+// left it, or nullptr when it is gone.
+ObjectRecord* DrawShifted(int32_t kind, int32_t i, float x, float y, int32_t sx, int32_t sy) {
+  ObjectRecord* m = g_objects.at(i);
+  m->set_dXdwpos(x);
+  m->set_dYdwpos(y);
+  DrawObjectKind(kind, i);
+  m = g_objects.at(i);
+  if (!m) return nullptr;
+  m->set_dXdwpos(m->dXdwpos() - static_cast<float>(sx));
+  m->set_dYdwpos(m->dYdwpos() - static_cast<float>(sy));
+  return m;
+}
+
 }  // namespace
 
 bool IsZoomableDrawKind(int32_t k) { return k == 35 || k == 36 || k == 41 || k == 42 || k == 43 || k == 48; }
@@ -132,14 +147,8 @@ void DrawLayerMember(const ObjectRecord& layer, int32_t i, int32_t magFilter) {
       if (x < 0.0f) x -= 0.999f;
       if (y < 0.0f) y -= 0.999f;
     }
-    m->set_dXdwpos(x);
-    m->set_dYdwpos(y);
-    DrawObjectKind(kind, i);
-    m = g_objects.at(i);
-    if (!m) return;
-    m->set_dXdwpos(m->dXdwpos() - static_cast<float>(sx));
-    m->set_dYdwpos(m->dYdwpos() - static_cast<float>(sy));
-    m->set_dZoom(savedZoom);
+    m = DrawShifted(kind, i, x, y, sx, sy);
+    if (m) m->set_dZoom(savedZoom);
   } else if (kind == 44 || kind == 45) {
     // Free quads place their corners as offsets from the draw position.
     m->set_dXdwpos(static_cast<float>(sx));
@@ -154,13 +163,7 @@ void DrawLayerMember(const ObjectRecord& layer, int32_t i, int32_t magFilter) {
     float y = (static_cast<float>(sy) + my) - static_cast<float>(FloorPixel(ly));
     if (x < 0.0f) x -= 0.999f;
     if (y < 0.0f) y -= 0.999f;
-    m->set_dXdwpos(x);
-    m->set_dYdwpos(y);
-    DrawObjectKind(kind, i);
-    m = g_objects.at(i);
-    if (!m) return;
-    m->set_dXdwpos(m->dXdwpos() - static_cast<float>(sx));
-    m->set_dYdwpos(m->dYdwpos() - static_cast<float>(sy));
+    DrawShifted(kind, i, x, y, sx, sy);
   }
 }
 
