@@ -1,9 +1,10 @@
 #include "draw/effect_pieces.h"
 
-#include <tmmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,7 @@ namespace hv::elDraw::effects {
 
 bool ColumnPiecesOneByOneTestSeam = false;
 bool ColumnPiecesNoShuffleTestSeam = false;
+bool ColumnPiecesNarrowTestSeam = false;
 
 ColumnPieces::ColumnPieces(int32_t slot, bool keyed) : slot_(slot), keyed_(keyed) {
   const platform::Surface* s = SlotSurface(slot);
@@ -128,6 +130,8 @@ struct Stretch {
   int32_t at;     // its first entry of the source offsets (a run has one)
   int32_t batch, batches;  // a merged stretch's batches
   bool run;
+  bool wide;  // merged thirty-two bytes at a time
+  int32_t window, windows;  // its groups drawn down their rows
 };
 template <typename P>
 struct Merge {
@@ -143,6 +147,7 @@ struct Batch {
 
 // Runs shorter than this are gathered with their neighbours.
 constexpr int32_t kMinRun = 8;
+constexpr int32_t kMinMergedRun = 64;
 // Bands lower than this are drawn piece by piece on each row.
 constexpr int32_t kPlanRows = 16;
 
@@ -233,6 +238,114 @@ constexpr std::array<MergeFn<P>, sizeof...(I)> ShuffleTable(std::index_sequence<
   return {&ShuffleBatch<P, static_cast<int32_t>(I) + 1>...};
 }
 
+// Thirty-two bytes at a time, where the processor has AVX2: for a stretch
+// whose pieces read consecutive source columns, lane j of a group takes its
+// pixel from a thirty-two-byte read of the row it reads, at that row's
+// offset for the group's first column, plus j; twice the pixels of a
+// sixteen-byte group for little more than the same work per read row.
+struct WideMerge {
+  int64_t offset;
+  uint8_t mask[32];  // 0xff on the bytes of the lanes that take this read
+};
+template <typename P, int32_t C, int32_t R>
+__attribute__((target("avx2"))) void WideRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep,
+                                              const int32_t* column, const WideMerge* m, int32_t groups, bool keyed,
+                                              P key) {
+  const __m256i keys = sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key))
+                                      : _mm256_set1_epi16(static_cast<int16_t>(key));
+  for (int32_t g = 0; g < groups; ++g) {
+    __m256i v[R];
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) v[r] = _mm256_setzero_si256();
+#pragma GCC unroll 16
+    for (int32_t k = 0; k < C; ++k, ++m) {
+      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m->mask));
+      const P* const q = s0 + (base + m->offset);
+#pragma GCC unroll 4
+      for (int32_t r = 0; r < R; ++r)
+        v[r] = _mm256_or_si256(
+            v[r], _mm256_and_si256(mask, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + r * sStep))));
+    }
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < R; ++r) {
+      __m256i* const t = reinterpret_cast<__m256i*>(d + r * dStep + column[g]);
+      if (keyed) {
+        const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(v[r], keys) : _mm256_cmpeq_epi16(v[r], keys);
+        v[r] = _mm256_blendv_epi8(v[r], _mm256_loadu_si256(t), keep);
+      }
+      _mm256_storeu_si256(t, v[r]);
+    }
+  }
+}
+template <typename P, int32_t C>
+void WideBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
+               const WideMerge* m, int32_t groups, int32_t rows, bool keyed, P key) {
+  if (rows == kRows) {
+    WideRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r)
+    WideRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
+}
+template <typename P>
+using WideFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const WideMerge*, int32_t, int32_t,
+                        bool, P);
+template <typename P, size_t... I>
+constexpr std::array<WideFn<P>, sizeof...(I)> WideTable(std::index_sequence<I...>) {
+  return {&WideBatch<P, static_cast<int32_t>(I) + 1>...};
+}
+
+// A group whose lanes read W neighbouring source rows, drawn down its rows:
+// the W rows under the group are kept in registers and each step down reads
+// one new row, instead of one read per row a lane reads on every target row.
+// q: the group's first column on the source row its highest lanes read for
+// the first target row; m: the mask of each of the W rows.
+constexpr int32_t kMaxWindow = 10;
+template <typename P, int32_t W>
+__attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q, int64_t sStep, const WideMerge* m,
+                                                int32_t rows, bool keyed, P key) {
+  const __m256i keys = sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key))
+                                      : _mm256_set1_epi16(static_cast<int16_t>(key));
+  __m256i mask[W], v[W];
+#pragma GCC unroll 16
+  for (int32_t k = 0; k < W; ++k) mask[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m[k].mask));
+#pragma GCC unroll 16
+  for (int32_t k = 1; k < W; ++k) v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + (k - 1) * sStep));
+  q += (W - 1) * sStep;
+  for (int32_t Y = 0; Y < rows; ++Y, q += sStep, d += dStep) {
+#pragma GCC unroll 16
+    for (int32_t k = 0; k + 1 < W; ++k) v[k] = v[k + 1];
+    v[W - 1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    __m256i out = _mm256_and_si256(v[0], mask[0]);
+#pragma GCC unroll 16
+    for (int32_t k = 1; k < W; ++k) out = _mm256_or_si256(out, _mm256_and_si256(v[k], mask[k]));
+    __m256i* const t = reinterpret_cast<__m256i*>(d);
+    if (keyed) {
+      const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(out, keys) : _mm256_cmpeq_epi16(out, keys);
+      out = _mm256_blendv_epi8(out, _mm256_loadu_si256(t), keep);
+    }
+    _mm256_storeu_si256(t, out);
+  }
+}
+template <typename P>
+using WindowFn = void (*)(P*, int64_t, const P*, int64_t, const WideMerge*, int32_t, bool, P);
+template <typename P, size_t... I>
+constexpr std::array<WindowFn<P>, sizeof...(I)> WindowTable(std::index_sequence<I...>) {
+  return {&WindowRows<P, static_cast<int32_t>(I) + 1>...};
+}
+// A group drawn down its rows: its first column in the stretch, the number
+// of source rows its lanes read, the source offset of the highest of them
+// for its first column, and its first mask.
+struct WindowGroup {
+  int32_t column, window;
+  int64_t offset;
+  int32_t maskAt;
+};
+// Rows drawn together by the stretches in turn; a group drawn down its rows
+// first reads the rows above them, so the more of them the better, while
+// the rows of both surfaces stay in the second-level cache.
+constexpr int32_t kSweepRows = 64;
+
 // The target rows are cut into bands at every row where a piece starts or
 // ends, so that within a band the same pieces cover every row.  For each
 // band the pieces that cover it are put together into stretches, which are
@@ -245,7 +358,12 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   constexpr int32_t L = kLanes<P>;
   static constexpr auto kMasked = MergeTable<P>(std::make_index_sequence<L>{});
   static constexpr auto kShuffled = ShuffleTable<P>(std::make_index_sequence<L>{});
+  static constexpr int32_t WL = 32 / static_cast<int32_t>(sizeof(P));
+  static constexpr auto kWide = WideTable<P>(std::make_index_sequence<WL>{});
+  static constexpr auto kWindow = WindowTable<P>(std::make_index_sequence<kMaxWindow>{});
   static const bool hasShuffles = __builtin_cpu_supports("ssse3");
+  static const bool hasWide = __builtin_cpu_supports("avx2");
+  const bool wide = hasWide && !ColumnPiecesNarrowTestSeam;
   // Shuffled merges read L pixels from a piece's column on, or from the
   // last L of the row when that is nearer its end.
   const bool shuffle = hasShuffles && !ColumnPiecesNoShuffleTestSeam && src.width() >= L;
@@ -276,7 +394,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   std::vector<Batch> batches;
   std::vector<int32_t> columns;
   std::vector<Merge<P>> merges, found;
-  std::vector<int32_t> foundCount;
+  std::vector<WideMerge> wideMerges, wideFound;
+  std::vector<WindowGroup> windows;
+  std::vector<int32_t> foundCount, groupAt;
+  std::vector<int32_t> last(keyed ? 0 : static_cast<size_t>(dst.width()));
   active.reserve(count);
   at.reserve(count);
   const P* const s0 = src.row<P>(0);
@@ -302,16 +423,36 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
     for (const ColumnPieces::Column& c : cols)
       if (c.y <= lo && c.y + c.rows >= hi) active.push_back(&c);
     if (active.empty()) continue;
+    if (!keyed) {
+      // Opaque pieces on the same target column cover the same rows of the
+      // band, so only the last of them shows there.
+      for (size_t k = 0; k < active.size(); ++k) last[static_cast<size_t>(active[k]->x)] = static_cast<int32_t>(k);
+      size_t kept = 0;
+      for (size_t k = 0; k < active.size(); ++k)
+        if (last[static_cast<size_t>(active[k]->x)] == static_cast<int32_t>(k)) active[kept++] = active[k];
+      active.resize(kept);
+    }
     at.clear();
     stretches.clear();
     for (size_t k = 0; k < active.size();) {
       size_t end = k + 1;
       while (end < active.size() && joins(*active[end - 1], *active[end])) ++end;
-      const bool run = end - k >= static_cast<size_t>(kMinRun);
+      bool run = end - k >= static_cast<size_t>(kMinRun);
+      if (run && (wide || shuffle) && end - k < static_cast<size_t>(kMinMergedRun)) {
+        // A run merged by a thirty-two-byte read or a byte shuffle costs
+        // little more than its copy: a short run beside pieces that can be
+        // merged with it (the next source columns, or with shuffles any
+        // near ones) joins their stretch instead of splitting it.
+        auto next = [&](size_t a) {
+          return active[a + 1]->x == active[a]->x + 1 && (shuffle || active[a + 1]->c == active[a]->c + 1);
+        };
+        if ((k > 0 && next(k - 1)) || (end < active.size() && next(end - 1))) run = false;
+      }
       const int32_t x = active[k]->x;
       Stretch* last = stretches.empty() ? nullptr : &stretches.back();
       if (run || !last || last->run || x != last->x + last->n) {
-        stretches.push_back(Stretch{x, 0, static_cast<int32_t>(k), static_cast<int32_t>(at.size()), 0, 0, run});
+        stretches.push_back(
+            Stretch{x, 0, static_cast<int32_t>(k), static_cast<int32_t>(at.size()), 0, 0, run, false, 0, 0});
         last = &stretches.back();
       }
       last->n += static_cast<int32_t>(end - k);
@@ -325,9 +466,78 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
     batches.clear();
     columns.clear();
     merges.clear();
+    wideMerges.clear();
+    windows.clear();
     for (Stretch& st : stretches) {
       if (st.run || st.n < L) continue;
       const ColumnPieces::Column* const* p = active.data() + st.piece;
+      if (wide && st.n >= WL) {
+        // Thirty-two-byte groups from the stretch's start; the last one
+        // ends with the stretch and may overlap the one before, whose
+        // pixels it writes again with the same values.
+        bool all = true;
+        for (int32_t j = 1; j < st.n && all; ++j) all = p[j]->c == p[0]->c + j;
+        if (all) {
+          wideFound.clear();
+          foundCount.clear();
+          groupAt.clear();
+          for (int32_t i = 0;; i += WL) {
+            const int32_t g = std::min(i, st.n - WL);
+            const size_t group = wideFound.size();
+            for (int32_t j = 0; j < WL; ++j) {
+              const int64_t o = at[static_cast<size_t>(st.at + g + j)] - j;
+              size_t m = group;
+              while (m < wideFound.size() && wideFound[m].offset != o) ++m;
+              if (m == wideFound.size()) wideFound.push_back(WideMerge{o, {}});
+              std::memset(wideFound[m].mask + static_cast<size_t>(j) * sizeof(P), 0xff, sizeof(P));
+            }
+            foundCount.push_back(static_cast<int32_t>(wideFound.size() - group));
+            groupAt.push_back(g);
+            if (g + WL >= st.n) break;
+          }
+          st.wide = true;
+          // A group whose lanes read few rows close together is drawn down
+          // its rows (the reads of its rows' masks come from a tiny table);
+          // one whose rows lie far apart, as in a wave with alternating
+          // lines, by its merges.
+          st.window = static_cast<int32_t>(windows.size());
+          {
+            size_t m = 0;
+            for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
+              int64_t lo = wideFound[m].offset, hi = lo;
+              for (size_t k = m; k < m + static_cast<size_t>(foundCount[g]); ++k) {
+                lo = std::min(lo, wideFound[k].offset);
+                hi = std::max(hi, wideFound[k].offset);
+              }
+              const int64_t w = (hi - lo) / sStep + 1;
+              if (w > kMaxWindow || w > 2 * int64_t{foundCount[g]}) continue;
+              windows.push_back(WindowGroup{groupAt[g], static_cast<int32_t>(w), lo, static_cast<int32_t>(wideMerges.size())});
+              wideMerges.resize(wideMerges.size() + static_cast<size_t>(w), WideMerge{0, {}});
+              for (size_t k = m; k < m + static_cast<size_t>(foundCount[g]); ++k) {
+                WideMerge& row = wideMerges[static_cast<size_t>(windows.back().maskAt + (wideFound[k].offset - lo) / sStep)];
+                for (size_t b = 0; b < sizeof row.mask; ++b) row.mask[b] |= wideFound[k].mask[b];
+              }
+              foundCount[g] = -foundCount[g];  // drawn down its rows, not merged
+            }
+          }
+          st.windows = static_cast<int32_t>(windows.size()) - st.window;
+          st.batch = static_cast<int32_t>(batches.size());
+          for (int32_t c = 1; c <= WL; ++c) {
+            Batch batch{c, static_cast<int32_t>(columns.size()), 0, static_cast<int32_t>(wideMerges.size())};
+            size_t m = 0;
+            for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
+              if (foundCount[g] != c) continue;
+              columns.push_back(groupAt[g]);
+              wideMerges.insert(wideMerges.end(), wideFound.begin() + static_cast<std::ptrdiff_t>(m),
+                                wideFound.begin() + static_cast<std::ptrdiff_t>(m) + c);
+              ++batch.groups;
+            }
+            if (batch.groups > 0) batches.push_back(batch);
+          }
+          st.batches = static_cast<int32_t>(batches.size()) - st.batch;
+          continue;
+        }
+      }
       bool consecutive = true;
       for (int32_t i = 0; i + L <= st.n && consecutive; i += L)
         for (int32_t j = 1; j < L && consecutive; ++j) consecutive = p[i + j]->c == p[i]->c + j;
@@ -388,32 +598,45 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       }
       st.batches = static_cast<int32_t>(batches.size()) - st.batch;
     }
-    // A few rows at a time, each stretch on all of them before the next:
-    // on each row the stretches are still drawn in their order.
-    for (int32_t Y = lo; Y < hi; Y += kRows) {
-      const int32_t rows = std::min(kRows, hi - Y);
-      P* const row = dst.row<P>(Y);
+    // Stretch st on the rows [Y, Y + rows), rows <= kRows.
+    auto DrawStretch = [&](const Stretch& st, int32_t Y, int32_t rows) {
+      P* const d = dst.row<P>(Y) + st.x;
       const int64_t base = int64_t{Y} * sStep;
+      if (st.run) {
+        for (int32_t r = 0; r < rows; ++r)
+          CopyRun(d + r * dStep, s0 + (base + r * sStep + at[static_cast<size_t>(st.at)]), st.n, keyed, key);
+      } else if (st.wide) {
+        for (const Batch *t = batches.data() + st.batch, *e = t + st.batches; t != e; ++t)
+          kWide[static_cast<size_t>(t->merges - 1)](d, dStep, s0, base, sStep, columns.data() + t->first,
+                                                    wideMerges.data() + t->mergeAt, t->groups, rows, keyed, key);
+      } else if (st.batches == 0) {
+        GatherRun(d, dStep, s0, base, sStep, at.data() + st.at, st.n, rows, keyed, key);
+      } else {
+        for (const Batch *t = batches.data() + st.batch, *e = t + st.batches; t != e; ++t)
+          kMerge[static_cast<size_t>(t->merges - 1)](d, dStep, s0, base, sStep, columns.data() + t->first,
+                                                     merges.data() + t->mergeAt, t->groups, rows, keyed, key);
+        const int32_t tail = st.n / L * L;
+        if (tail < st.n)
+          GatherRun(d + tail, dStep, s0, base, sStep, at.data() + st.at + tail, st.n - tail, rows, keyed, key);
+      }
+    };
+    // A sweep of rows at a time, each stretch on all of them before the
+    // next, so that on each row the stretches are still drawn in their
+    // order; a stretch a few rows at a time, its groups drawn down their
+    // rows down the whole sweep.
+    for (int32_t top = lo; top < hi; top += kSweepRows) {
+      const int32_t bottom = std::min(hi, top + kSweepRows);
       for (const Stretch& st : stretches) {
-        P* const d = row + st.x;
-        if (st.run) {
-          for (int32_t r = 0; r < rows; ++r)
-            CopyRun(d + r * dStep, s0 + (base + r * sStep + at[static_cast<size_t>(st.at)]), st.n, keyed, key);
-        } else if (st.batches == 0) {
-          GatherRun(d, dStep, s0, base, sStep, at.data() + st.at, st.n, rows, keyed, key);
-        } else {
-          for (const Batch *t = batches.data() + st.batch, *e = t + st.batches; t != e; ++t)
-            kMerge[static_cast<size_t>(t->merges - 1)](d, dStep, s0, base, sStep, columns.data() + t->first,
-                                                       merges.data() + t->mergeAt, t->groups, rows, keyed, key);
-          const int32_t tail = st.n / L * L;
-          if (tail < st.n)
-            GatherRun(d + tail, dStep, s0, base, sStep, at.data() + st.at + tail, st.n - tail, rows, keyed, key);
-        }
+        for (const WindowGroup *w = windows.data() + st.window, *e = w + st.windows; w != e; ++w)
+          kWindow[static_cast<size_t>(w->window - 1)](dst.row<P>(top) + st.x + w->column, dStep,
+                                                      s0 + (int64_t{top} * sStep + w->offset), sStep,
+                                                      wideMerges.data() + w->maskAt, bottom - top, keyed, key);
+        for (int32_t Y = top; Y < bottom; Y += kRows)
+          DrawStretch(st, Y, std::min(kRows, bottom - Y));
       }
     }
   }
 }
-
 }  // namespace
 
 // Every piece reads the source and writes the target, which are different

@@ -86,6 +86,9 @@ extern bool ColumnPiecesOneByOneTestSeam;
 // Test seam: while set, the pieces are merged without byte shuffles, as on
 // a processor that has none.
 extern bool ColumnPiecesNoShuffleTestSeam;
+// Test seam: while set, the pieces are merged sixteen bytes at a time, as on
+// a processor without thirty-two-byte vectors.
+extern bool ColumnPiecesNarrowTestSeam;
 
 // Screen column X of the work surface, rotated down by o pixels.
 inline void ScreenColumnWrapped(ColumnPieces& out, int64_t X, int64_t o) {

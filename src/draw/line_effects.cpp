@@ -1,6 +1,7 @@
 // The effects that draw an image (or the screen) one line or column at a
 // time: raster waves, the rolling drum, jittered, skipped and repeated
 // lines, and the shaken screen.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,13 +25,26 @@ namespace {
 
 // trunc(a x cos(k degrees)) and trunc(a x sin(k degrees)); k is first
 // reduced to one turn, so the wave repeats exactly every 360 steps however
-// far the phase has run.
-double Radians(int64_t k) {
-  const int64_t d = ((k % 360) + 360) % 360;
-  return static_cast<double>(d) * std::numbers::pi / 180.0;
+// far the phase has run.  The sines of the whole degrees are worked out
+// once, with the same steps as for each line, so a wave of a line per
+// degree costs no call to sin or cos.
+struct DegreeSines {
+  std::array<double, 360> sine, cosine;
+  DegreeSines() {
+    for (int32_t d = 0; d < 360; ++d) {
+      const double r = static_cast<double>(d) * std::numbers::pi / 180.0;
+      sine[static_cast<size_t>(d)] = std::sin(r);
+      cosine[static_cast<size_t>(d)] = std::cos(r);
+    }
+  }
+};
+const DegreeSines& Sines() {
+  static const DegreeSines table;
+  return table;
 }
-int64_t CosOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * std::cos(Radians(k))); }
-int64_t SinOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * std::sin(Radians(k))); }
+size_t Degree(int64_t k) { return static_cast<size_t>(((k % 360) + 360) % 360); }
+int64_t CosOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * Sines().cosine[Degree(k)]); }
+int64_t SinOffset(int64_t a, int64_t k) { return TruncToInt(static_cast<double>(a) * Sines().sine[Degree(k)]); }
 
 // The wave over a run of lines [from, to): line i gets offset(i, k) with
 // k = i (or i / divisor) + trunc(phase), multiplied by the alternating sign

@@ -43,7 +43,8 @@ Rect RandomClip(Random& rnd, int w, int h) {
 
 // Pieces laid out the ways the effects lay them: columns next to one
 // another shifted by a few offsets (waves, jitter), source columns repeated
-// or skipped (the drum), two pieces per column (the wrapped screen), and
+// or skipped and drawn over one another (the drum), two pieces per column
+// (the wrapped screen), and
 // anything at all; positions reach past every edge of both surfaces.
 struct Piece {
   int64_t x, y, c, top, bottom;
@@ -61,9 +62,11 @@ std::vector<Piece> RandomPieces(Random& rnd, int sw, int sh, int tw, int th) {
       case 0:  // a wave or jitter: offsets from a small set, sometimes runs of one
         v.push_back(Piece{x0 + i, y0 + (rnd.Chance(50) ? 0 : rnd.Int(-spread, spread)), c0 + i, top, bottom});
         break;
-      case 1:  // the drum: one source row span, columns repeated or skipped
+      case 1:  // the drum: one source row span, columns repeated or skipped,
+               // the second half drawn over the first as the drum comes round
         c += rnd.Int(0, 2);
-        v.push_back(Piece{x0 + i, y0, c, top, bottom});
+        if (c > sw) c = rnd.Int(-2, sw / 2);
+        v.push_back(Piece{x0 + (i < n / 2 ? i : i - n / 2 + spread), y0, c, top, bottom});
         break;
       case 2: {  // the wrapped screen: a column and the part that wraps round
         const int64_t o = rnd.Int(-spread - 3, spread + 3);
@@ -82,14 +85,19 @@ std::vector<Piece> RandomPieces(Random& rnd, int sw, int sh, int tw, int th) {
   return v;
 }
 
-// With and without byte shuffles (where the processor has them): the two
-// ways of merging pieces that read nearby source pixels.
+// With and without thirty-two-byte vectors and byte shuffles (where the
+// processor has them): the ways of merging pieces that read nearby source
+// pixels.  Some targets are taller than the rows drawn in one sweep.
 TEST_P(ColumnPiecesTest, RandomPiecesMatchOneBlitEach) {
-  for (const bool noShuffle : {false, true}) {
+  for (const int ways : {0, 1, 2, 3}) {
+    const bool narrow = ways & 1, noShuffle = ways & 2;
+    elDraw::effects::ColumnPiecesNarrowTestSeam = narrow;
     elDraw::effects::ColumnPiecesNoShuffleTestSeam = noShuffle;
     Random rnd(20261219);
     for (int trial = 0; trial < 400; ++trial) {
-      const int tw = rnd.Int(1, 72), th = rnd.Int(1, 60), sw = rnd.Int(1, 48), sh = rnd.Int(1, 56);
+      const bool tall = rnd.Chance(25);
+      const int tw = rnd.Int(1, 72), th = tall ? rnd.Int(70, 150) : rnd.Int(1, 60);
+      const int sw = rnd.Int(1, 48), sh = tall ? rnd.Int(70, 160) : rnd.Int(1, 56);
       DrawEnv env(tw, th, GetParam());
       const uint32_t key = env.Px(255, 0, 255);
       const int32_t slot = env.AddSlot(sw, sh);
@@ -110,10 +118,12 @@ TEST_P(ColumnPiecesTest, RandomPiecesMatchOneBlitEach) {
 
       *env.back = start;
       for (const Piece& p : pieces) elDraw::effects::Piece(slot, p.x, p.y, p.c, p.top, p.c + 1, p.bottom, keyed);
-      ASSERT_TRUE(Diff(drawn, *env.back).empty()) << "trial " << trial << (noShuffle ? " without shuffles" : "")
-                                                  << " first difference at " << Diff(drawn, *env.back)[0];
+      ASSERT_TRUE(Diff(drawn, *env.back).empty())
+          << "trial " << trial << (narrow ? " sixteen bytes at a time" : "") << (noShuffle ? " without shuffles" : "")
+          << " first difference at " << Diff(drawn, *env.back)[0];
     }
   }
+  elDraw::effects::ColumnPiecesNarrowTestSeam = false;
   elDraw::effects::ColumnPiecesNoShuffleTestSeam = false;
 }
 
