@@ -295,30 +295,42 @@ constexpr std::array<WideFn<P>, sizeof...(I)> WideTable(std::index_sequence<I...
   return {&WideBatch<P, static_cast<int32_t>(I) + 1>...};
 }
 
-// A group whose lanes read W neighbouring source rows, drawn down its rows:
-// the W rows under the group are kept in registers and each step down reads
-// one new row, instead of one read per row a lane reads on every target row.
-// q: the group's first column on the source row its highest lanes read for
-// the first target row; m: the mask of each of the W rows.
+// A group whose lanes read a few neighbouring source rows, drawn down its
+// rows: the rows under the group are kept in registers and each step down
+// reads one new row, instead of one read per row a lane reads on every
+// target row.  The rows are one window of W rows, or two (W and V rows)
+// where the lanes read two sets of rows far apart, as in a wave whose lines
+// alternate.  q, r: the group's first column on the highest row of each
+// window for the first target row; m: the mask of each row of the windows.
 constexpr int32_t kMaxWindow = 10;
-template <typename P, int32_t W>
-__attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q, int64_t sStep, const WideMerge* m,
-                                                int32_t rows, bool keyed, P key) {
+constexpr int32_t kMaxSplit = 4;
+template <typename P, int32_t W, int32_t V>
+__attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q, const P* r, int64_t sStep,
+                                                const WideMerge* m, int32_t rows, bool keyed, P key) {
   const __m256i keys = sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key))
                                       : _mm256_set1_epi16(static_cast<int16_t>(key));
-  __m256i mask[W], v[W];
+  constexpr int32_t N = W + V;
+  __m256i mask[N], v[N];  // v: the W rows of the first window, then the V rows of the second
 #pragma GCC unroll 16
-  for (int32_t k = 0; k < W; ++k) mask[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m[k].mask));
+  for (int32_t k = 0; k < N; ++k) mask[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m[k].mask));
 #pragma GCC unroll 16
   for (int32_t k = 1; k < W; ++k) v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + (k - 1) * sStep));
+#pragma GCC unroll 16
+  for (int32_t k = 1; k < V; ++k) v[W + k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + (k - 1) * sStep));
   q += (W - 1) * sStep;
-  for (int32_t Y = 0; Y < rows; ++Y, q += sStep, d += dStep) {
+  r += (V > 0 ? V - 1 : 0) * sStep;
+  for (int32_t Y = 0; Y < rows; ++Y, q += sStep, r += sStep, d += dStep) {
 #pragma GCC unroll 16
     for (int32_t k = 0; k + 1 < W; ++k) v[k] = v[k + 1];
     v[W - 1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    if constexpr (V > 0) {
+#pragma GCC unroll 16
+      for (int32_t k = W; k + 1 < N; ++k) v[k] = v[k + 1];
+      v[N - 1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    }
     __m256i out = _mm256_and_si256(v[0], mask[0]);
 #pragma GCC unroll 16
-    for (int32_t k = 1; k < W; ++k) out = _mm256_or_si256(out, _mm256_and_si256(v[k], mask[k]));
+    for (int32_t k = 1; k < N; ++k) out = _mm256_or_si256(out, _mm256_and_si256(v[k], mask[k]));
     __m256i* const t = reinterpret_cast<__m256i*>(d);
     if (keyed) {
       const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(out, keys) : _mm256_cmpeq_epi16(out, keys);
@@ -328,23 +340,50 @@ __attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q,
   }
 }
 template <typename P>
-using WindowFn = void (*)(P*, int64_t, const P*, int64_t, const WideMerge*, int32_t, bool, P);
-template <typename P, size_t... I>
-constexpr std::array<WindowFn<P>, sizeof...(I)> WindowTable(std::index_sequence<I...>) {
-  return {&WindowRows<P, static_cast<int32_t>(I) + 1>...};
+using WindowFn = void (*)(P*, int64_t, const P*, const P*, int64_t, const WideMerge*, int32_t, bool, P);
+// Entry [W - 1][V]: one window of W rows (V = 0) or two of W and V rows.
+template <typename P, size_t W, size_t... V>
+constexpr std::array<WindowFn<P>, sizeof...(V)> WindowRow(std::index_sequence<V...>) {
+  return {&WindowRows<P, static_cast<int32_t>(W) + 1, (W < kMaxSplit ? static_cast<int32_t>(V) : 0)>...};
 }
-// A group drawn down its rows: its first column in the stretch, the number
-// of source rows its lanes read, the source offset of the highest of them
-// for its first column, and its first mask.
+template <typename P, size_t... W>
+constexpr std::array<std::array<WindowFn<P>, kMaxSplit + 1>, sizeof...(W)> WindowTable(std::index_sequence<W...>) {
+  return {WindowRow<P, W>(std::make_index_sequence<kMaxSplit + 1>{})...};
+}
+// A group drawn down its rows: its first column in the stretch, the rows of
+// its windows (second = 0: one window), the source offsets of the highest
+// row of each for its first column, and its first mask.
 struct WindowGroup {
-  int32_t column, window;
-  int64_t offset;
+  int32_t column, first, second;
+  int64_t offset, secondOffset;
   int32_t maskAt;
 };
 // Rows drawn together by the stretches in turn; a group drawn down its rows
 // first reads the rows above them, so the more of them the better, while
 // the rows of both surfaces stay in the second-level cache.
 constexpr int32_t kSweepRows = 64;
+
+// The lists a drawing works with, kept from one drawing to the next so that
+// a frame's effects do not allocate them again.
+template <typename P>
+struct Scratch {
+  std::vector<uint8_t> edge;
+  std::vector<int32_t> bounds;
+  std::vector<const ColumnPieces::Column*> active;
+  std::vector<int64_t> at;
+  std::vector<Stretch> stretches;
+  std::vector<Batch> batches;
+  std::vector<int32_t> columns;
+  std::vector<Merge<P>> merges, found;
+  std::vector<WideMerge> wideMerges, wideFound;
+  std::vector<WindowGroup> windows;
+  std::vector<int32_t> foundCount, groupAt, last;
+};
+template <typename P>
+Scratch<P>& ScratchOf() {
+  static thread_local Scratch<P> scratch;
+  return scratch;
+}
 
 // The target rows are cut into bands at every row where a piece starts or
 // ends, so that within a band the same pieces cover every row.  For each
@@ -373,12 +412,15 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   const size_t count = cols.size();
   // Every piece lies on the target, so its rows are marked on a list of
   // the target's row edges.
-  std::vector<uint8_t> edge(static_cast<size_t>(dst.height()) + 1, 0);
+  Scratch<P>& scratch = ScratchOf<P>();
+  std::vector<uint8_t>& edge = scratch.edge;
+  edge.assign(static_cast<size_t>(dst.height()) + 1, 0);
   for (const ColumnPieces::Column& c : cols) {
     edge[static_cast<size_t>(c.y)] = 1;
     edge[static_cast<size_t>(c.y + c.rows)] = 1;
   }
-  std::vector<int32_t> bounds;
+  std::vector<int32_t>& bounds = scratch.bounds;
+  bounds.clear();
   for (size_t y = 0; y < edge.size(); ++y)
     if (edge[y]) bounds.push_back(static_cast<int32_t>(y));
 
@@ -388,16 +430,20 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
                   const ColumnPieces::Column& b) {  // b continues a's run
     return b.x == a.x + 1 && b.c == a.c + 1 && int64_t{b.top} - b.y == int64_t{a.top} - a.y;
   };
-  std::vector<const ColumnPieces::Column*> active;  // in stretch order
-  std::vector<int64_t> at;
-  std::vector<Stretch> stretches;
-  std::vector<Batch> batches;
-  std::vector<int32_t> columns;
-  std::vector<Merge<P>> merges, found;
-  std::vector<WideMerge> wideMerges, wideFound;
-  std::vector<WindowGroup> windows;
-  std::vector<int32_t> foundCount, groupAt;
-  std::vector<int32_t> last(keyed ? 0 : static_cast<size_t>(dst.width()));
+  auto& active = scratch.active;  // in stretch order
+  auto& at = scratch.at;
+  auto& stretches = scratch.stretches;
+  auto& batches = scratch.batches;
+  auto& columns = scratch.columns;
+  auto& merges = scratch.merges;
+  auto& found = scratch.found;
+  auto& wideMerges = scratch.wideMerges;
+  auto& wideFound = scratch.wideFound;
+  auto& windows = scratch.windows;
+  auto& foundCount = scratch.foundCount;
+  auto& groupAt = scratch.groupAt;
+  auto& last = scratch.last;
+  if (!keyed && last.size() < static_cast<size_t>(dst.width())) last.resize(static_cast<size_t>(dst.width()));
   active.reserve(count);
   at.reserve(count);
   const P* const s0 = src.row<P>(0);
@@ -504,17 +550,31 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
           {
             size_t m = 0;
             for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
-              int64_t lo = wideFound[m].offset, hi = lo;
-              for (size_t k = m; k < m + static_cast<size_t>(foundCount[g]); ++k) {
-                lo = std::min(lo, wideFound[k].offset);
-                hi = std::max(hi, wideFound[k].offset);
+              // The group's rows in order; one window over them all, or two
+              // split at the widest gap between them.
+              const size_t n = static_cast<size_t>(foundCount[g]);
+              std::array<int64_t, 32> rowsRead;
+              for (size_t k = 0; k < n; ++k) rowsRead[k] = wideFound[m + k].offset;
+              std::sort(rowsRead.begin(), rowsRead.begin() + static_cast<std::ptrdiff_t>(n));
+              int64_t w = (rowsRead[n - 1] - rowsRead[0]) / sStep + 1, v = 0;
+              size_t split = n;
+              if (w > kMaxWindow || w > 2 * static_cast<int64_t>(n)) {
+                if (n < 2) continue;
+                split = 1;
+                for (size_t k = 2; k < n; ++k)
+                  if (rowsRead[k] - rowsRead[k - 1] > rowsRead[split] - rowsRead[split - 1]) split = k;
+                w = (rowsRead[split - 1] - rowsRead[0]) / sStep + 1;
+                v = (rowsRead[n - 1] - rowsRead[split]) / sStep + 1;
+                if (w > kMaxSplit || v > kMaxSplit || w + v > 2 * static_cast<int64_t>(n)) continue;
               }
-              const int64_t w = (hi - lo) / sStep + 1;
-              if (w > kMaxWindow || w > 2 * int64_t{foundCount[g]}) continue;
-              windows.push_back(WindowGroup{groupAt[g], static_cast<int32_t>(w), lo, static_cast<int32_t>(wideMerges.size())});
-              wideMerges.resize(wideMerges.size() + static_cast<size_t>(w), WideMerge{0, {}});
-              for (size_t k = m; k < m + static_cast<size_t>(foundCount[g]); ++k) {
-                WideMerge& row = wideMerges[static_cast<size_t>(windows.back().maskAt + (wideFound[k].offset - lo) / sStep)];
+              const int64_t lo = rowsRead[0], hi = split < n ? rowsRead[split] : 0;
+              windows.push_back(WindowGroup{groupAt[g], static_cast<int32_t>(w), static_cast<int32_t>(v), lo, hi,
+                                            static_cast<int32_t>(wideMerges.size())});
+              wideMerges.resize(wideMerges.size() + static_cast<size_t>(w + v), WideMerge{0, {}});
+              for (size_t k = m; k < m + n; ++k) {
+                const int64_t o = wideFound[k].offset;
+                const int64_t at = o < hi || split == n ? (o - lo) / sStep : w + (o - hi) / sStep;
+                WideMerge& row = wideMerges[static_cast<size_t>(windows.back().maskAt + at)];
                 for (size_t b = 0; b < sizeof row.mask; ++b) row.mask[b] |= wideFound[k].mask[b];
               }
               foundCount[g] = -foundCount[g];  // drawn down its rows, not merged
@@ -628,9 +688,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       const int32_t bottom = std::min(hi, top + kSweepRows);
       for (const Stretch& st : stretches) {
         for (const WindowGroup *w = windows.data() + st.window, *e = w + st.windows; w != e; ++w)
-          kWindow[static_cast<size_t>(w->window - 1)](dst.row<P>(top) + st.x + w->column, dStep,
-                                                      s0 + (int64_t{top} * sStep + w->offset), sStep,
-                                                      wideMerges.data() + w->maskAt, bottom - top, keyed, key);
+          kWindow[static_cast<size_t>(w->first - 1)][static_cast<size_t>(w->second)](
+              dst.row<P>(top) + st.x + w->column, dStep, s0 + (int64_t{top} * sStep + w->offset),
+              s0 + (int64_t{top} * sStep + w->secondOffset), sStep, wideMerges.data() + w->maskAt, bottom - top,
+              keyed, key);
         for (int32_t Y = top; Y < bottom; Y += kRows)
           DrawStretch(st, Y, std::min(kRows, bottom - Y));
       }

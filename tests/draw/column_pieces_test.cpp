@@ -56,12 +56,20 @@ std::vector<Piece> RandomPieces(Random& rnd, int sw, int sh, int tw, int th) {
   const int64_t x0 = rnd.Int(-8, tw), y0 = rnd.Int(-8, th), c0 = rnd.Int(-4, sw);
   const int64_t top = rnd.Int(-4, sh), bottom = top + rnd.Int(-1, sh + 8);
   const int spread = rnd.Int(0, 6);
+  const bool alternate = rnd.Chance(40);
   int64_t c = c0;
   for (int i = 0; i < n; ++i) {
     switch (layout) {
-      case 0:  // a wave or jitter: offsets from a small set, sometimes runs of one
+      case 0: {  // a wave or jitter: offsets from a small set, sometimes runs of
+                 // one, and in a wave whose lines alternate, of either sign
+        if (alternate) {  // slowly changing offsets, the odd lines far from the even ones
+          const int64_t o = (i / 6) % 3;
+          v.push_back(Piece{x0 + i, y0 + (i % 2 ? -(o + spread + 4) : o), c0 + i, top, bottom});
+          break;
+        }
         v.push_back(Piece{x0 + i, y0 + (rnd.Chance(50) ? 0 : rnd.Int(-spread, spread)), c0 + i, top, bottom});
         break;
+      }
       case 1:  // the drum: one source row span, columns repeated or skipped,
                // the second half drawn over the first as the drum comes round
         c += rnd.Int(0, 2);
