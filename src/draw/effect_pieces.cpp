@@ -534,7 +534,7 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
               const int64_t o = at[static_cast<size_t>(st.at + g + j)] - j;
               size_t m = group;
               while (m < wideFound.size() && wideFound[m].offset != o) ++m;
-              if (m == wideFound.size()) wideFound.push_back(WideMerge{o, {}});
+              if (m == wideFound.size()) wideFound.emplace_back().offset = o;
               std::memset(wideFound[m].mask + static_cast<size_t>(j) * sizeof(P), 0xff, sizeof(P));
             }
             foundCount.push_back(static_cast<int32_t>(wideFound.size() - group));
@@ -574,8 +574,9 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
               for (size_t k = m; k < m + n; ++k) {
                 const int64_t o = wideFound[k].offset;
                 const int64_t at = o < hi || split == n ? (o - lo) / sStep : w + (o - hi) / sStep;
-                WideMerge& row = wideMerges[static_cast<size_t>(windows.back().maskAt + at)];
-                for (size_t b = 0; b < sizeof row.mask; ++b) row.mask[b] |= wideFound[k].mask[b];
+                // Each row is read by one merge of the group.
+                std::memcpy(wideMerges[static_cast<size_t>(windows.back().maskAt + at)].mask, wideFound[k].mask,
+                            sizeof wideFound[k].mask);
               }
               foundCount[g] = -foundCount[g];  // drawn down its rows, not merged
             }
