@@ -377,12 +377,102 @@ struct Scratch {
   std::vector<Merge<P>> merges, found;
   std::vector<WideMerge> wideMerges, wideFound;
   std::vector<WindowGroup> windows;
-  std::vector<int32_t> foundCount, groupAt, last;
+  std::vector<int32_t> foundCount, groupAt;
+  std::vector<int32_t> lastOn;  // the last opaque piece on each target column
 };
 template <typename P>
 Scratch<P>& ScratchOf() {
   static thread_local Scratch<P> scratch;
   return scratch;
+}
+
+// The thirty-two-byte groups of a stretch whose pieces read consecutive
+// source columns, from the stretch's start; the last one ends with the
+// stretch and may overlap the one before, whose pixels it writes again with
+// the same values.  Lane j of a group takes its pixel from the row it reads
+// at that row's offset for the group's first column, plus j.
+template <typename P>
+void PlanWide(Stretch& st, Scratch<P>& scratch, int64_t sStep) {
+  constexpr int32_t WL = 32 / static_cast<int32_t>(sizeof(P));
+  const auto& at = scratch.at;
+  auto& batches = scratch.batches;
+  auto& columns = scratch.columns;
+  auto& wideMerges = scratch.wideMerges;
+  auto& wideFound = scratch.wideFound;
+  auto& windows = scratch.windows;
+  auto& foundCount = scratch.foundCount;
+  auto& groupAt = scratch.groupAt;
+  wideFound.clear();
+  foundCount.clear();
+  groupAt.clear();
+  for (int32_t i = 0;; i += WL) {
+    const int32_t g = std::min(i, st.n - WL);
+    const size_t group = wideFound.size();
+    for (int32_t j = 0; j < WL; ++j) {
+      const int64_t o = at[static_cast<size_t>(st.at + g + j)] - j;
+      size_t m = group;
+      while (m < wideFound.size() && wideFound[m].offset != o) ++m;
+      if (m == wideFound.size()) wideFound.emplace_back().offset = o;
+      std::memset(wideFound[m].mask + static_cast<size_t>(j) * sizeof(P), 0xff, sizeof(P));
+    }
+    foundCount.push_back(static_cast<int32_t>(wideFound.size() - group));
+    groupAt.push_back(g);
+    if (g + WL >= st.n) break;
+  }
+  st.wide = true;
+  // A group whose lanes read few rows close together is drawn down its rows
+  // (the reads of its rows' masks come from a tiny table); one whose rows
+  // lie far apart, as in a wave with alternating lines, by its merges.
+  st.window = static_cast<int32_t>(windows.size());
+  {
+    size_t m = 0;
+    for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
+      // The group's rows in order; one window over them all, or two split
+      // at the widest gap between them.
+      const size_t n = static_cast<size_t>(foundCount[g]);
+      std::array<int64_t, 32> rowsRead;
+      for (size_t k = 0; k < n; ++k) rowsRead[k] = wideFound[m + k].offset;
+      std::sort(rowsRead.begin(), rowsRead.begin() + static_cast<std::ptrdiff_t>(n));
+      int64_t w = (rowsRead[n - 1] - rowsRead[0]) / sStep + 1, v = 0;
+      size_t split = n;
+      if (w > kMaxWindow || w > 2 * static_cast<int64_t>(n)) {
+        if (n < 2) continue;
+        split = 1;
+        for (size_t k = 2; k < n; ++k)
+          if (rowsRead[k] - rowsRead[k - 1] > rowsRead[split] - rowsRead[split - 1]) split = k;
+        w = (rowsRead[split - 1] - rowsRead[0]) / sStep + 1;
+        v = (rowsRead[n - 1] - rowsRead[split]) / sStep + 1;
+        if (w > kMaxSplit || v > kMaxSplit || w + v > 2 * static_cast<int64_t>(n)) continue;
+      }
+      const int64_t first = rowsRead[0], second = split < n ? rowsRead[split] : 0;
+      windows.push_back(WindowGroup{groupAt[g], static_cast<int32_t>(w), static_cast<int32_t>(v), first, second,
+                                    static_cast<int32_t>(wideMerges.size())});
+      wideMerges.resize(wideMerges.size() + static_cast<size_t>(w + v), WideMerge{0, {}});
+      for (size_t k = m; k < m + n; ++k) {
+        const int64_t o = wideFound[k].offset;
+        const int64_t row = o < second || split == n ? (o - first) / sStep : w + (o - second) / sStep;
+        // Each row is read by one merge of the group.
+        std::memcpy(wideMerges[static_cast<size_t>(windows.back().maskAt + row)].mask, wideFound[k].mask,
+                    sizeof wideFound[k].mask);
+      }
+      foundCount[g] = -foundCount[g];  // drawn down its rows, not merged
+    }
+  }
+  st.windows = static_cast<int32_t>(windows.size()) - st.window;
+  st.batch = static_cast<int32_t>(batches.size());
+  for (int32_t c = 1; c <= WL; ++c) {
+    Batch batch{c, static_cast<int32_t>(columns.size()), 0, static_cast<int32_t>(wideMerges.size())};
+    size_t m = 0;
+    for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
+      if (foundCount[g] != c) continue;
+      columns.push_back(groupAt[g]);
+      wideMerges.insert(wideMerges.end(), wideFound.begin() + static_cast<std::ptrdiff_t>(m),
+                        wideFound.begin() + static_cast<std::ptrdiff_t>(m) + c);
+      ++batch.groups;
+    }
+    if (batch.groups > 0) batches.push_back(batch);
+  }
+  st.batches = static_cast<int32_t>(batches.size()) - st.batch;
 }
 
 // The target rows are cut into bands at every row where a piece starts or
@@ -438,12 +528,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
   auto& merges = scratch.merges;
   auto& found = scratch.found;
   auto& wideMerges = scratch.wideMerges;
-  auto& wideFound = scratch.wideFound;
   auto& windows = scratch.windows;
   auto& foundCount = scratch.foundCount;
-  auto& groupAt = scratch.groupAt;
-  auto& last = scratch.last;
-  if (!keyed && last.size() < static_cast<size_t>(dst.width())) last.resize(static_cast<size_t>(dst.width()));
+  auto& lastOn = scratch.lastOn;
+  if (!keyed && lastOn.size() < static_cast<size_t>(dst.width())) lastOn.resize(static_cast<size_t>(dst.width()));
   active.reserve(count);
   at.reserve(count);
   const P* const s0 = src.row<P>(0);
@@ -472,10 +560,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
     if (!keyed) {
       // Opaque pieces on the same target column cover the same rows of the
       // band, so only the last of them shows there.
-      for (size_t k = 0; k < active.size(); ++k) last[static_cast<size_t>(active[k]->x)] = static_cast<int32_t>(k);
+      for (size_t k = 0; k < active.size(); ++k) lastOn[static_cast<size_t>(active[k]->x)] = static_cast<int32_t>(k);
       size_t kept = 0;
       for (size_t k = 0; k < active.size(); ++k)
-        if (last[static_cast<size_t>(active[k]->x)] == static_cast<int32_t>(k)) active[kept++] = active[k];
+        if (lastOn[static_cast<size_t>(active[k]->x)] == static_cast<int32_t>(k)) active[kept++] = active[k];
       active.resize(kept);
     }
     at.clear();
@@ -518,84 +606,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
       if (st.run || st.n < L) continue;
       const ColumnPieces::Column* const* p = active.data() + st.piece;
       if (wide && st.n >= WL) {
-        // Thirty-two-byte groups from the stretch's start; the last one
-        // ends with the stretch and may overlap the one before, whose
-        // pixels it writes again with the same values.
         bool all = true;
         for (int32_t j = 1; j < st.n && all; ++j) all = p[j]->c == p[0]->c + j;
         if (all) {
-          wideFound.clear();
-          foundCount.clear();
-          groupAt.clear();
-          for (int32_t i = 0;; i += WL) {
-            const int32_t g = std::min(i, st.n - WL);
-            const size_t group = wideFound.size();
-            for (int32_t j = 0; j < WL; ++j) {
-              const int64_t o = at[static_cast<size_t>(st.at + g + j)] - j;
-              size_t m = group;
-              while (m < wideFound.size() && wideFound[m].offset != o) ++m;
-              if (m == wideFound.size()) wideFound.emplace_back().offset = o;
-              std::memset(wideFound[m].mask + static_cast<size_t>(j) * sizeof(P), 0xff, sizeof(P));
-            }
-            foundCount.push_back(static_cast<int32_t>(wideFound.size() - group));
-            groupAt.push_back(g);
-            if (g + WL >= st.n) break;
-          }
-          st.wide = true;
-          // A group whose lanes read few rows close together is drawn down
-          // its rows (the reads of its rows' masks come from a tiny table);
-          // one whose rows lie far apart, as in a wave with alternating
-          // lines, by its merges.
-          st.window = static_cast<int32_t>(windows.size());
-          {
-            size_t m = 0;
-            for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
-              // The group's rows in order; one window over them all, or two
-              // split at the widest gap between them.
-              const size_t n = static_cast<size_t>(foundCount[g]);
-              std::array<int64_t, 32> rowsRead;
-              for (size_t k = 0; k < n; ++k) rowsRead[k] = wideFound[m + k].offset;
-              std::sort(rowsRead.begin(), rowsRead.begin() + static_cast<std::ptrdiff_t>(n));
-              int64_t w = (rowsRead[n - 1] - rowsRead[0]) / sStep + 1, v = 0;
-              size_t split = n;
-              if (w > kMaxWindow || w > 2 * static_cast<int64_t>(n)) {
-                if (n < 2) continue;
-                split = 1;
-                for (size_t k = 2; k < n; ++k)
-                  if (rowsRead[k] - rowsRead[k - 1] > rowsRead[split] - rowsRead[split - 1]) split = k;
-                w = (rowsRead[split - 1] - rowsRead[0]) / sStep + 1;
-                v = (rowsRead[n - 1] - rowsRead[split]) / sStep + 1;
-                if (w > kMaxSplit || v > kMaxSplit || w + v > 2 * static_cast<int64_t>(n)) continue;
-              }
-              const int64_t lo = rowsRead[0], hi = split < n ? rowsRead[split] : 0;
-              windows.push_back(WindowGroup{groupAt[g], static_cast<int32_t>(w), static_cast<int32_t>(v), lo, hi,
-                                            static_cast<int32_t>(wideMerges.size())});
-              wideMerges.resize(wideMerges.size() + static_cast<size_t>(w + v), WideMerge{0, {}});
-              for (size_t k = m; k < m + n; ++k) {
-                const int64_t o = wideFound[k].offset;
-                const int64_t at = o < hi || split == n ? (o - lo) / sStep : w + (o - hi) / sStep;
-                // Each row is read by one merge of the group.
-                std::memcpy(wideMerges[static_cast<size_t>(windows.back().maskAt + at)].mask, wideFound[k].mask,
-                            sizeof wideFound[k].mask);
-              }
-              foundCount[g] = -foundCount[g];  // drawn down its rows, not merged
-            }
-          }
-          st.windows = static_cast<int32_t>(windows.size()) - st.window;
-          st.batch = static_cast<int32_t>(batches.size());
-          for (int32_t c = 1; c <= WL; ++c) {
-            Batch batch{c, static_cast<int32_t>(columns.size()), 0, static_cast<int32_t>(wideMerges.size())};
-            size_t m = 0;
-            for (size_t g = 0; g < foundCount.size(); m += static_cast<size_t>(std::abs(foundCount[g])), ++g) {
-              if (foundCount[g] != c) continue;
-              columns.push_back(groupAt[g]);
-              wideMerges.insert(wideMerges.end(), wideFound.begin() + static_cast<std::ptrdiff_t>(m),
-                                wideFound.begin() + static_cast<std::ptrdiff_t>(m) + c);
-              ++batch.groups;
-            }
-            if (batch.groups > 0) batches.push_back(batch);
-          }
-          st.batches = static_cast<int32_t>(batches.size()) - st.batch;
+          PlanWide(st, scratch, sStep);
           continue;
         }
       }
