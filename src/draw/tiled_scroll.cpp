@@ -187,6 +187,17 @@ void ClearScreenAreaBlack(platform::Surface& work) {
   for (int32_t y = 0; y < h; ++y) std::memset(work.row<uint8_t>(y), 0, bytes);
 }
 
+// True when every tile of the opaque scroll is copied whole: a tile that
+// lies on an image other than the work surface, in the same pixel format.
+// The tiles then cover the whole screen area of the work surface (the grid
+// starts at most two tiles left of and above it and runs past its far
+// edges), so clearing it first would change no pixel.
+bool TilesCoverScreenArea(int32_t slot, const platform::Rect& src, const platform::Surface& work) {
+  const platform::Surface* s = SlotSurface(slot);
+  return s && s != &work && s->format() == work.format() && src.left >= 0 && src.top >= 0 && src.left < src.right &&
+         src.top < src.bottom && src.right <= s->width() && src.bottom <= s->height();
+}
+
 // The first steps of the full-screen backgrounds: the tiles composed opaque
 // on a black work surface over the screen area.  False when nothing is to be
 // drawn: a target size above the game size, or no work surface.
@@ -196,11 +207,12 @@ bool ComposeTiles(const ObjectFrame& f) {
     return false;
   platform::Surface* work = SlotSurface(WorkSurface);
   if (!work) return false;
+  const int32_t slot = SceneImageSlot(f.image, false);
   platform::Surface* const target = g_screen.backBuffer;
   g_screen.backBuffer = work;
-  ClearScreenAreaBlack(*work);
+  if (!TilesCoverScreenArea(slot, f.src, *work)) ClearScreenAreaBlack(*work);
   DrawTiledScrollOpaque(static_cast<float>(r.dTilXSp()), static_cast<float>(r.dTilYSp()), r.dXdwpos(), r.dYdwpos(),
-                        SceneImageSlot(f.image, false), f.src, r);
+                        slot, f.src, r);
   g_screen.backBuffer = target;
   return true;
 }

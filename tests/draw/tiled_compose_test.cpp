@@ -1,7 +1,9 @@
 // The tiles the full-screen backgrounds compose on the work surface, on
 // screens wide enough for the block to be built in the band below the
 // screen area: every pixel against the tile it falls in, over random tiles,
-// offsets, positions and clips, in 32 and 16 bits.
+// offsets, positions and clips, in 32 and 16 bits; a tile that does not lie
+// on its image leaves the screen area black.  The work surface holds other
+// pixels before each drawing.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,10 +43,14 @@ TEST_P(TiledCompose, EveryPixelShowsItsTile) {
     const int32_t second = env.AddSlot(iw, ih);
     env.slot(second) = env.slot(image);
     SetSceneImages({image, second});
-    // A tile on the image, mostly smaller than a block each way.
-    const int l = rnd(0, iw - 1), t = rnd(0, ih - 1);
-    const int r = rnd(l + 1, std::min(iw, l + (rnd(0, 3) == 0 ? 70 : 31)));
-    const int b = rnd(t + 1, std::min(ih, t + (rnd(0, 3) == 0 ? 64 : 31)));
+    // A tile on the image, mostly smaller than a block each way; now and
+    // then one of a block or more reaching past the image's left edge, whose
+    // copies are all refused.
+    const bool off = rnd(0, 4) == 0;
+    int l = rnd(0, iw - 1), t = rnd(0, ih - 1);
+    int r = rnd(l + 1, std::min(iw, l + (rnd(0, 3) == 0 ? 70 : 31)));
+    int b = rnd(t + 1, std::min(ih, t + (rnd(0, 3) == 0 ? 64 : 31)));
+    if (off) l = -rnd(1, 5), r = l + rnd(32, 70), t = rnd(0, 5), b = t + rnd(32, 64);
     const int cell2 = -rnd(0, r - l), cell3 = -rnd(0, b - t), px = rnd(-300, 300), py = rnd(-300, 300);
     g_objects.allocate(1);
     ObjectRecord& o = g_objects.records[0];
@@ -58,11 +64,34 @@ TEST_P(TiledCompose, EveryPixelShowsItsTile) {
     o.set_dDrawFn(26);
     elDraw::FillDrawKindTable(false, 0, env.format == PixelFormat::XRGB8888);
     g_frameTime = 0.0f;
-    env.back->fillAll(background);
     const int cl = rnd(0, w), ct = rnd(0, h);
     const Rect clip = rnd(0, 2) == 0 ? Rect{0, 0, w, h} : Rect{cl, ct, rnd(cl, w), rnd(ct, h)};
-    ClipRect = clip;
-    DrawObjectKind(26, 0);
+    const std::string what = "trial " + std::to_string(trial) + " screen " + std::to_string(w) + "x" +
+                             std::to_string(h) + " tile " + std::to_string(l) + "," + std::to_string(t) + "," +
+                             std::to_string(r) + "," + std::to_string(b);
+    // The picture drawn over a work surface holding other colours, and
+    // over a black one.
+    const ObjectRecord start = o;
+    auto draw = [&](bool black) {
+      env.back->fillAll(background);
+      Surface& work = env.slot(WorkSurface);
+      for (int y = 0; y < work.height(); ++y)
+        for (int x = 0; x < work.width(); ++x) work.setPixel(x, y, black ? 0 : colours[rnd(1, 4)]);
+      g_objects.records[0] = start;
+      ClipRect = clip;
+      DrawObjectKind(26, 0);
+      return *env.back;
+    };
+    const Surface drawn = draw(false);
+    if (off) {
+      // Only tiles cut by the work surface's edges can be copied; the rest
+      // of the screen area shows the black it was cleared to.
+      const Surface overBlack = draw(true);
+      const std::vector<std::string> diff = Diff(drawn, overBlack);
+      ASSERT_TRUE(diff.empty()) << what << " first difference at " << diff[0];
+      g_objects.clear();
+      continue;
+    }
     const int64_t ox = cell2 + px, oy = cell3 + py;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -71,9 +100,7 @@ TEST_P(TiledCompose, EveryPixelShowsItsTile) {
           const uint32_t p = env.slot(image).getPixel(l + Mod(x - ox, r - l), t + Mod(y - oy, b - t));
           if (p != key) expect = p;
         }
-        ASSERT_EQ(env.back->getPixel(x, y), expect)
-            << "trial " << trial << " at " << x << "," << y << " screen " << w << "x" << h << " tile " << l << ","
-            << t << "," << r << "," << b;
+        ASSERT_EQ(drawn.getPixel(x, y), expect) << what << " at " << x << "," << y;
       }
     g_objects.clear();
   }
