@@ -27,30 +27,6 @@ int32_t CreateWorkSurface() {
   return WorkSurface;
 }
 
-static bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, const platform::Surface& s) {
-  return l >= 0 && t >= 0 && r <= s.width() && b <= s.height() && l < r && t < b;
-}
-
-bool ClipCopy(const platform::Surface& dst, const platform::Surface& src, int64_t& x, int64_t& y,
-              platform::Rect& rect) {
-  int64_t sl = rect.left, st = rect.top, sr = rect.right, sb = rect.bottom;
-  if (x + (sr - sl) > ClipRect.right) sr = ClipRect.right - x + sl;
-  if (y + (sb - st) > ClipRect.bottom) sb = ClipRect.bottom - y + st;
-  if (x < ClipRect.left) {
-    sl += ClipRect.left - x;
-    x = ClipRect.left;
-  }
-  if (y < ClipRect.top) {
-    st += ClipRect.top - y;
-    y = ClipRect.top;
-  }
-  if (sr < sl || sb < st) return false;
-  if (!OnSurface(sl, st, sr, sb, src) || !OnSurface(x, y, x + (sr - sl), y + (sb - st), dst)) return false;
-  rect = platform::Rect{static_cast<int32_t>(sl), static_cast<int32_t>(st), static_cast<int32_t>(sr),
-                        static_cast<int32_t>(sb)};
-  return true;
-}
-
 // Clips the copy of src to (x, y) against ClipRect, then copies it when both
 // rectangles lie on their surfaces.
 static bool ClippedBlit(platform::Surface* dst, int32_t srcSlot, int64_t x, int64_t y, const platform::Rect& src,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "draw/clip.h"
 #include "platform/surface.h"
 
 namespace hv {
@@ -27,11 +28,33 @@ int32_t CreateWorkSurface();
 // to the source's colour key.  A source or destination rectangle that after
 // clipping does not lie on its surface copies nothing.  True when copied.
 bool BlitSlotToScreen(int32_t slot, int32_t x, int32_t y, const platform::Rect& src);
+// Whether the rectangle (l, t, r, b) is non-empty and lies on s.
+inline bool OnSurface(int64_t l, int64_t t, int64_t r, int64_t b, const platform::Surface& s) {
+  return l >= 0 && t >= 0 && r <= s.width() && b <= s.height() && l < r && t < b;
+}
 // The clipping step of these copies: the copy of `rect` of src to (x, y) of
 // dst cut to ClipRect, x, y and rect moved to the part that remains.  False
-// when nothing would be copied (empty, or off either surface).
-bool ClipCopy(const platform::Surface& dst, const platform::Surface& src, int64_t& x, int64_t& y,
-              platform::Rect& rect);
+// when nothing would be copied (empty, or off either surface).  Inline, as
+// the column effects clip every one-pixel column through it.
+inline bool ClipCopy(const platform::Surface& dst, const platform::Surface& src, int64_t& x, int64_t& y,
+                     platform::Rect& rect) {
+  int64_t sl = rect.left, st = rect.top, sr = rect.right, sb = rect.bottom;
+  if (x + (sr - sl) > ClipRect.right) sr = ClipRect.right - x + sl;
+  if (y + (sb - st) > ClipRect.bottom) sb = ClipRect.bottom - y + st;
+  if (x < ClipRect.left) {
+    sl += ClipRect.left - x;
+    x = ClipRect.left;
+  }
+  if (y < ClipRect.top) {
+    st += ClipRect.top - y;
+    y = ClipRect.top;
+  }
+  if (sr < sl || sb < st) return false;
+  if (!OnSurface(sl, st, sr, sb, src) || !OnSurface(x, y, x + (sr - sl), y + (sb - st), dst)) return false;
+  rect = platform::Rect{static_cast<int32_t>(sl), static_cast<int32_t>(st), static_cast<int32_t>(sr),
+                        static_cast<int32_t>(sb)};
+  return true;
+}
 bool BlitSlotToScreenKeyed(int32_t slot, int32_t x, int32_t y, const platform::Rect& src);
 bool BlitSlotToSlot(int32_t dstSlot, int32_t srcSlot, int32_t x, int32_t y, const platform::Rect& src);
 bool BlitSlotToSlotKeyed(int32_t dstSlot, int32_t srcSlot, int32_t x, int32_t y, const platform::Rect& src);

@@ -15,9 +15,11 @@ bool ColumnPiecesOneByOneTestSeam = false;
 bool ColumnPiecesNoShuffleTestSeam = false;
 bool ColumnPiecesNarrowTestSeam = false;
 
-ColumnPieces::ColumnPieces(int32_t slot, bool keyed) : slot_(slot), keyed_(keyed) {
-  const platform::Surface* s = SlotSurface(slot);
-  direct_ = !s || s == g_screen.backBuffer || ColumnPiecesOneByOneTestSeam;
+ColumnPieces::ColumnPieces(int32_t slot, bool keyed)
+    : slot_(slot), keyed_(keyed), src_(SlotSurface(slot)), dst_(g_screen.backBuffer) {
+  direct_ = !src_ || src_ == dst_ || ColumnPiecesOneByOneTestSeam;
+  // A blit between surfaces of different formats copies nothing.
+  drawn_ = dst_ && src_ && src_->format() == dst_->format();
 }
 
 void ColumnPieces::Add(int64_t x, int64_t y, int64_t c, int64_t top, int64_t bottom) {
@@ -25,13 +27,10 @@ void ColumnPieces::Add(int64_t x, int64_t y, int64_t c, int64_t top, int64_t bot
     Piece(slot_, x, y, c, top, c + 1, bottom, keyed_);
     return;
   }
-  if (bottom <= top) return;
-  const platform::Surface* src = SlotSurface(slot_);
-  const platform::Surface* dst = g_screen.backBuffer;
-  if (!src || !dst || src->format() != dst->format()) return;
+  if (bottom <= top || !drawn_) return;
   int64_t cx = Sat32(x), cy = Sat32(y);
   platform::Rect r = R(c, top, c + 1, bottom);
-  if (!ClipCopy(*dst, *src, cx, cy, r)) return;
+  if (!ClipCopy(*dst_, *src_, cx, cy, r)) return;
   columns_.push_back(Column{static_cast<int32_t>(cx), static_cast<int32_t>(cy), r.left, r.top, r.height()});
 }
 
@@ -721,13 +720,9 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
 // order, keeps it, and walks both surfaces along their rows.
 void ColumnPieces::Flush() {
   if (columns_.empty()) return;
-  platform::Surface* dst = g_screen.backBuffer;
-  const platform::Surface* src = SlotSurface(slot_);
-  if (dst && src) {
-    const bool keyed = keyed_ && src->hasColorKey();
-    if (dst->bytesPerPixel() == 4) DrawColumns<uint32_t>(*dst, *src, columns_, keyed);
-    else DrawColumns<uint16_t>(*dst, *src, columns_, keyed);
-  }
+  const bool keyed = keyed_ && src_->hasColorKey();
+  if (dst_->bytesPerPixel() == 4) DrawColumns<uint32_t>(*dst_, *src_, columns_, keyed);
+  else DrawColumns<uint16_t>(*dst_, *src_, columns_, keyed);
   columns_.clear();
 }
 

@@ -76,7 +76,12 @@ class ColumnPieces {
 
  private:
   int32_t slot_;
-  bool keyed_, direct_;
+  bool keyed_;
+  // The source and the drawing target, as they are when the pieces start.
+  const platform::Surface* src_;
+  platform::Surface* dst_;
+  bool direct_;  // blitted one by one as they come
+  bool drawn_;   // pieces are kept (both surfaces exist, in one format)
   std::vector<Column> columns_;
 };
 
