@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "draw/clip.h"
 #include "draw/image_table.h"
@@ -432,6 +435,153 @@ void AddScaledFieldsRows(const AddScaledRule& rule, const AddBlock<P>& b, float 
   WalkAddBlock<16 / sizeof(P)>(b, vec, rule);
 }
 
+#if defined(__x86_64__)
+// The same rows thirty-two bytes at a time, on processors with AVX2 (chosen
+// at run time): the very lane steps of the sixteen-byte forms on twice the
+// lanes.  Each unpack and pack works within sixteen-byte halves, as the
+// sixteen-byte forms pair them, so every pixel keeps its place.  The
+// columns left over at the right of the block are handed back for the
+// sixteen-byte forms.
+#define HV_WIDE __attribute__((target("avx2"), always_inline)) inline
+struct WideAlphaLanes {
+  HV_WIDE __m256i operator()(__m256i d, __m256i s, __m256 keep, __m256 take, __m256 top) const {
+    const __m256 v =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(d), keep), _mm256_mul_ps(_mm256_cvtepi32_ps(s), take));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), top));
+  }
+};
+HV_WIDE __m256i WideScaledTerm(__m256i s, __m256 k) {
+  const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(s), k);
+  return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-256.0f)), _mm256_set1_ps(256.0f)));
+}
+// 32 bits, channels on byte boundaries, translucent.
+struct WideAlphaBytes {
+  __m256 keep, take, top;
+  __m256i byte;
+  __m128i r, g, b;
+  HV_WIDE __m256i Channel(__m256i dv, __m256i sv, __m128i sh) const {
+    const __m256i d = _mm256_and_si256(_mm256_srl_epi32(dv, sh), byte);
+    const __m256i v = _mm256_and_si256(_mm256_srl_epi32(sv, sh), byte);
+    return _mm256_sll_epi32(WideAlphaLanes{}(d, v, keep, take, top), sh);
+  }
+  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
+    return _mm256_or_si256(_mm256_or_si256(Channel(dv, sv, r), Channel(dv, sv, g)), Channel(dv, sv, b));
+  }
+};
+// 32 bits, channels on byte boundaries, scaled additive.
+struct WideAddScaledBytes {
+  __m256 k;
+  __m256i top;
+  HV_WIDE __m256i Half(__m256i d16, __m256i s16) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i a = _mm256_packs_epi32(WideScaledTerm(_mm256_unpacklo_epi16(s16, zero), k),
+                                         WideScaledTerm(_mm256_unpackhi_epi16(s16, zero), k));
+    return _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(d16, a), zero), top);
+  }
+  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(Half(_mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi8(sv, zero)),
+                               Half(_mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(sv, zero)));
+  }
+};
+// 16 bits, contiguous fields: translucent (with the field maxima as floats)
+// and scaled additive.
+struct WideField {
+  __m128i sh;
+  __m256i mask;
+  __m256 top;
+};
+struct WideAlphaFields {
+  __m256 keep, take;
+  WideField f[3];
+  HV_WIDE __m256i Field(__m256i dv, __m256i sv, const WideField& c) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_and_si256(_mm256_srl_epi16(dv, c.sh), c.mask);
+    const __m256i v = _mm256_and_si256(_mm256_srl_epi16(sv, c.sh), c.mask);
+    const __m256i lo =
+        WideAlphaLanes{}(_mm256_unpacklo_epi16(d, zero), _mm256_unpacklo_epi16(v, zero), keep, take, c.top);
+    const __m256i hi =
+        WideAlphaLanes{}(_mm256_unpackhi_epi16(d, zero), _mm256_unpackhi_epi16(v, zero), keep, take, c.top);
+    return _mm256_sll_epi16(_mm256_packs_epi32(lo, hi), c.sh);
+  }
+  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
+    return _mm256_or_si256(_mm256_or_si256(Field(dv, sv, f[0]), Field(dv, sv, f[1])), Field(dv, sv, f[2]));
+  }
+};
+struct WideAddScaledFields {
+  __m256 k;
+  WideField f[3];
+  HV_WIDE __m256i Field(__m256i dv, __m256i sv, const WideField& c) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_and_si256(_mm256_srl_epi16(dv, c.sh), c.mask);
+    const __m256i v = _mm256_and_si256(_mm256_srl_epi16(sv, c.sh), c.mask);
+    const __m256i a = _mm256_packs_epi32(WideScaledTerm(_mm256_unpacklo_epi16(v, zero), k),
+                                         WideScaledTerm(_mm256_unpackhi_epi16(v, zero), k));
+    return _mm256_sll_epi16(_mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(d, a), zero), c.mask), c.sh);
+  }
+  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
+    return _mm256_or_si256(_mm256_or_si256(Field(dv, sv, f[0]), Field(dv, sv, f[1])), Field(dv, sv, f[2]));
+  }
+};
+#undef HV_WIDE
+
+// The whole thirty-two-byte groups of every row of the block through mix;
+// where a source pixel is 0 its target pixel stays.  The block of the
+// columns left over.
+template <typename P, typename Mix>
+__attribute__((target("avx2"))) AddBlock<P> WideRows(const AddBlock<P>& b, const Mix& mix) {
+  constexpr int64_t kLanes = 32 / static_cast<int64_t>(sizeof(P));
+  const int64_t w = b.w / kLanes * kLanes;
+  P* t = b.t;
+  const P* s = b.s;
+  const __m256i zero = _mm256_setzero_si256();
+  for (int64_t j = 0; j < b.h; ++j, t += b.tp, s += b.sp)
+    for (int64_t i = 0; i < w; i += kLanes) {
+      __m256i* const at = reinterpret_cast<__m256i*>(t + i);
+      const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+      const __m256i dv = _mm256_loadu_si256(at);
+      const __m256i clear = sizeof(P) == 4 ? _mm256_cmpeq_epi32(sv, zero) : _mm256_cmpeq_epi16(sv, zero);
+      _mm256_storeu_si256(at, _mm256_blendv_epi8(mix(dv, sv), dv, clear));
+    }
+  return AddBlock<P>{b.t + w, b.tp, b.s + w, b.sp, b.w - w, b.h};
+}
+__attribute__((target("avx2"))) inline __m256 WideSet(float v) { return _mm256_set1_ps(v); }
+template <typename Fields>
+__attribute__((target("avx2"))) void SetWideFields(Fields& m, const PixelFormatInfo& pf, bool floatTops) {
+  const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
+  const uint32_t max[3] = {pf.maxR, pf.maxG, pf.maxB};
+  for (int c = 0; c < 3; ++c)
+    m.f[c] = WideField{_mm_cvtsi32_si128(shift[c]), _mm256_set1_epi16(static_cast<short>(max[c])),
+                       _mm256_set1_ps(floatTops ? static_cast<float>(max[c]) : 0.0f)};
+}
+template <typename P>
+__attribute__((target("avx2"))) AddBlock<P> WideAlphaRows(const AlphaRule& rule, const AddLayout& layout,
+                                                          const AddBlock<P>& b, float alpha) {
+  const __m256 keep = _mm256_set1_ps(1.0f - alpha), take = _mm256_set1_ps(alpha);
+  if (layout.kind == AddLayout::kBytes) {
+    const PixelFormatInfo& pf = rule.pf;
+    return WideRows(b, WideAlphaBytes{keep, take, _mm256_set1_ps(255.0f), _mm256_set1_epi32(0xFF),
+                                      _mm_cvtsi32_si128(pf.shiftR), _mm_cvtsi32_si128(pf.shiftG),
+                                      _mm_cvtsi32_si128(pf.shiftB)});
+  }
+  WideAlphaFields m{keep, take, {}};
+  SetWideFields(m, rule.pf, true);
+  return WideRows(b, m);
+}
+template <typename P>
+__attribute__((target("avx2"))) AddBlock<P> WideAddScaledRows(const AddScaledRule& rule, const AddLayout& layout,
+                                                              const AddBlock<P>& b, float k) {
+  if (layout.kind == AddLayout::kBytes) {
+    const __m128i tops = _mm_cvttps_epi32(ByteTops(layout.keep));
+    const __m128i top = _mm_packs_epi32(tops, tops);
+    return WideRows(b, WideAddScaledBytes{_mm256_set1_ps(k), _mm256_broadcastsi128_si256(top)});
+  }
+  WideAddScaledFields m{_mm256_set1_ps(k), {}};
+  SetWideFields(m, rule.pf, false);
+  return WideRows(b, m);
+}
+#endif
+
 // A per-pixel rule with its factor and the screen's layout, decided once per
 // call, for the row forms above.
 template <typename P, typename Rule>
@@ -441,13 +591,30 @@ struct FactorRowsRule {
   AddLayout layout;
   FactorRowsRule(const PixelFormatInfo& pf, float k) : rule(pf, k), factor(k), layout(AddLayoutOf<P>(pf)) {}
 };
+// Whether the thirty-two-byte rows are used.
+bool WideBlendRows() {
+#if defined(__x86_64__)
+  static const bool hasWide = __builtin_cpu_supports("avx2");
+  return hasWide && !elDraw::BlendRowsNarrowTestSeam;
+#else
+  return false;
+#endif
+}
 template <typename P>
-void FactorRows(const FactorRowsRule<P, AlphaRule>& r, const AddBlock<P>& b) {
+void FactorRows(const FactorRowsRule<P, AlphaRule>& r, const AddBlock<P>& block) {
+  AddBlock<P> b = block;
+#if defined(__x86_64__)
+  if (WideBlendRows()) b = WideAlphaRows(r.rule, r.layout, block, r.factor);
+#endif
   if (r.layout.kind == AddLayout::kBytes) return AlphaBytesRows(r.rule, b, r.factor);
   AlphaFieldsRows(r.rule, b, r.factor);
 }
 template <typename P>
-void FactorRows(const FactorRowsRule<P, AddScaledRule>& r, const AddBlock<P>& b) {
+void FactorRows(const FactorRowsRule<P, AddScaledRule>& r, const AddBlock<P>& block) {
+  AddBlock<P> b = block;
+#if defined(__x86_64__)
+  if (WideBlendRows()) b = WideAddScaledRows(r.rule, r.layout, block, r.factor);
+#endif
   if (r.layout.kind == AddLayout::kBytes) return AddScaledBytesRows(r.rule, b, r.layout.keep, r.factor);
   AddScaledFieldsRows(r.rule, b, r.factor);
 }
@@ -575,6 +742,8 @@ int DrawRotated(const platform::Rect& dst, int32_t angle, float z, int32_t slot,
 }  // namespace
 
 namespace elDraw {
+
+bool BlendRowsNarrowTestSeam = false;
 
 template <typename P>
 int DrawRot(int32_t angle, const platform::Rect& dst, int32_t slot, const platform::Rect& src) {

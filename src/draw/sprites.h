@@ -18,6 +18,10 @@ namespace hv {
 
 namespace elDraw {
 
+// Test seam: while set, the translucent and scaled additive rows go sixteen
+// bytes at a time, as on a processor without thirty-two-byte vectors.
+extern bool BlendRowsNarrowTestSeam;
+
 // Rotated copy by angle degrees about the centre of the destination rectangle.
 template <typename P>
 int DrawRot(int32_t angle, const platform::Rect& dst, int32_t slot, const platform::Rect& src);

@@ -76,16 +76,7 @@ TEST(AdditiveRenderer, EqualsThePerPixelRuleAcrossLayoutsWidthsAndEdges) {
     DrawEnv env(kW, kH, lay.surface);
     g_pixelFormat = MakePixelFormatInfo(lay.masks[0], lay.masks[1], lay.masks[2]);
     for (int n = 0; n < 300; ++n) {
-      // Widths across the vector lengths and their remainders.
-      const int sw = Between(rng, 1, 21), sh = Between(rng, 1, 9);
-      const int32_t k = env.AddSlot(sw, sh);
-      FillRandom(env.slot(k), rng);
-      FillRandom(*env.back, rng);
-      const Rect clip = n % 3 == 0 ? Rect{0, 0, kW, kH} : RandomClip(rng, kW, kH);
-      ClipRect = clip;
-      const int l = Between(rng, 0, sw - 1), t = Between(rng, 0, sh - 1);
-      const Rect src{l, t, Between(rng, l + 1, sw), Between(rng, t + 1, sh)};
-      const int x = Between(rng, -sw - 2, kW + 1), y = Between(rng, -sh - 2, kH + 1);
+      const auto [k, src, clip, x, y] = MakeRandomCase(env, rng, kW, kH, n);
       Surface want = *env.back;
       ReferenceDrawAdd(want, env.slot(k), x, y, src, clip, lay.masks);
       ASSERT_EQ(DrawAddIn(lay.surface, x, y, k, src), 1);

@@ -39,4 +39,28 @@ inline Rect RandomClip(std::mt19937& rng, int w, int h) {
   return Rect{l, t, Between(rng, l, w), Between(rng, t, h)};
 }
 
+// Case n of a run over a w x h screen: a random source in a new slot of
+// widths across the vector lengths and their remainders, random screen
+// pixels, a clip (every third case the whole screen) set as ClipRect, a
+// source rectangle and a place reaching past every edge.
+struct RandomCase {
+  int32_t slot;
+  Rect src, clip;
+  int x, y;
+};
+inline RandomCase MakeRandomCase(DrawEnv& env, std::mt19937& rng, int w, int h, int n) {
+  const int sw = Between(rng, 1, 21), sh = Between(rng, 1, 9);
+  RandomCase c{};
+  c.slot = env.AddSlot(sw, sh);
+  FillRandom(env.slot(c.slot), rng);
+  FillRandom(*env.back, rng);
+  c.clip = n % 3 == 0 ? Rect{0, 0, w, h} : RandomClip(rng, w, h);
+  ClipRect = c.clip;
+  const int l = Between(rng, 0, sw - 1), t = Between(rng, 0, sh - 1);
+  c.src = Rect{l, t, Between(rng, l + 1, sw), Between(rng, t + 1, sh)};
+  c.x = Between(rng, -sw - 2, w + 1);
+  c.y = Between(rng, -sh - 2, h + 1);
+  return c;
+}
+
 }  // namespace hv::test

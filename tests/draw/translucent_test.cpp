@@ -108,38 +108,43 @@ void ReferenceDraw(Op op, Surface& to, const Surface& from, int x, int y, Rect s
 // y + 85 and y + 170 (so no source pixel is transparent and every channel
 // meets every value), each cut to its field; the bits outside the channels
 // set on both.  One call over the whole 256 x 256 square then puts every
-// pair of channel values through each channel.
+// pair of channel values through each channel, with thirty-two-byte rows
+// (where the processor has them) and sixteen-byte ones.
 TEST(TranslucentRenderers, EveryPairOfChannelValuesForEachFactor) {
   constexpr int kN = 256;
-  for (const Layout& lay : kLayouts) {
-    DrawEnv env(kN, kN, lay.surface);
-    g_pixelFormat = MakePixelFormatInfo(lay.masks[0], lay.masks[1], lay.masks[2]);
-    const uint32_t all = lay.surface == PixelFormat::XRGB8888 ? 0xFFFFFFFFu : 0xFFFFu;
-    const uint32_t stray = all & ~(lay.masks[0] | lay.masks[1] | lay.masks[2]);
-    const int32_t slot = env.AddSlot(kN, kN);
-    Surface target(kN, kN, lay.surface);
-    for (int y = 0; y < kN; ++y)
-      for (int x = 0; x < kN; ++x) {
-        uint32_t d = stray, s = stray;
-        for (int c = 0; c < 3; ++c) {
-          const int shift = std::countr_zero(lay.masks[c]);
-          const uint32_t max = lay.masks[c] >> shift;
-          d |= (static_cast<uint32_t>(x) & max) << shift;
-          s |= ((static_cast<uint32_t>(y) + 85u * c) & max) << shift;
+  for (const bool narrow : {false, true}) {
+    for (const Layout& lay : kLayouts) {
+      elDraw::BlendRowsNarrowTestSeam = narrow;
+      DrawEnv env(kN, kN, lay.surface);
+      g_pixelFormat = MakePixelFormatInfo(lay.masks[0], lay.masks[1], lay.masks[2]);
+      const uint32_t all = lay.surface == PixelFormat::XRGB8888 ? 0xFFFFFFFFu : 0xFFFFu;
+      const uint32_t stray = all & ~(lay.masks[0] | lay.masks[1] | lay.masks[2]);
+      const int32_t slot = env.AddSlot(kN, kN);
+      Surface target(kN, kN, lay.surface);
+      for (int y = 0; y < kN; ++y)
+        for (int x = 0; x < kN; ++x) {
+          uint32_t d = stray, s = stray;
+          for (int c = 0; c < 3; ++c) {
+            const int shift = std::countr_zero(lay.masks[c]);
+            const uint32_t max = lay.masks[c] >> shift;
+            d |= (static_cast<uint32_t>(x) & max) << shift;
+            s |= ((static_cast<uint32_t>(y) + 85u * c) & max) << shift;
+          }
+          target.setPixel(x, y, d);
+          env.slot(slot).setPixel(x, y, s);
         }
-        target.setPixel(x, y, d);
-        env.slot(slot).setPixel(x, y, s);
-      }
-    for (Op op : {Op::kAlpha, Op::kScaled})
-      for (float k : kFactors) {
-        *env.back = target;
-        Surface want = target;
-        ReferenceDraw(op, want, env.slot(slot), 0, 0, Rect{0, 0, kN, kN}, Rect{0, 0, kN, kN}, lay.masks, k);
-        ASSERT_EQ(Draw(op, lay.surface, 0, 0, slot, Rect{0, 0, kN, kN}, k), 1);
-        ASSERT_EQ(Differences(*env.back, want), std::vector<std::string>{})
-            << lay.name << " " << OpName(op) << " factor " << k;
-      }
+      for (Op op : {Op::kAlpha, Op::kScaled})
+        for (float k : kFactors) {
+          *env.back = target;
+          Surface want = target;
+          ReferenceDraw(op, want, env.slot(slot), 0, 0, Rect{0, 0, kN, kN}, Rect{0, 0, kN, kN}, lay.masks, k);
+          ASSERT_EQ(Draw(op, lay.surface, 0, 0, slot, Rect{0, 0, kN, kN}, k), 1);
+          ASSERT_EQ(Differences(*env.back, want), std::vector<std::string>{})
+              << lay.name << " " << OpName(op) << " factor " << k << (narrow ? " sixteen bytes at a time" : "");
+        }
+    }
   }
+  elDraw::BlendRowsNarrowTestSeam = false;
 }
 
 float RandomFactor(std::mt19937& rng) {
@@ -150,30 +155,25 @@ float RandomFactor(std::mt19937& rng) {
 TEST(TranslucentRenderers, EqualThePerPixelRuleAcrossLayoutsWidthsAndEdges) {
   constexpr int kW = 37, kH = 29;
   std::mt19937 rng(20261219);
-  for (const Layout& lay : kLayouts) {
-    DrawEnv env(kW, kH, lay.surface);
-    g_pixelFormat = MakePixelFormatInfo(lay.masks[0], lay.masks[1], lay.masks[2]);
-    for (int n = 0; n < 400; ++n) {
-      const Op op = n % 2 ? Op::kAlpha : Op::kScaled;
-      const float k = RandomFactor(rng);
-      // Widths across the vector lengths and their remainders.
-      const int sw = Between(rng, 1, 21), sh = Between(rng, 1, 9);
-      const int32_t slot = env.AddSlot(sw, sh);
-      FillRandom(env.slot(slot), rng);
-      FillRandom(*env.back, rng);
-      const Rect clip = n % 3 == 0 ? Rect{0, 0, kW, kH} : RandomClip(rng, kW, kH);
-      ClipRect = clip;
-      const int l = Between(rng, 0, sw - 1), t = Between(rng, 0, sh - 1);
-      const Rect src{l, t, Between(rng, l + 1, sw), Between(rng, t + 1, sh)};
-      const int x = Between(rng, -sw - 2, kW + 1), y = Between(rng, -sh - 2, kH + 1);
-      Surface want = *env.back;
-      ReferenceDraw(op, want, env.slot(slot), x, y, src, clip, lay.masks, k);
-      ASSERT_EQ(Draw(op, lay.surface, x, y, slot, src, k), 1);
-      ASSERT_EQ(Differences(*env.back, want), std::vector<std::string>{})
-          << lay.name << " " << OpName(op) << " factor " << k << " case " << n << ": " << src.width() << "x"
-          << src.height() << " at " << x << "," << y;
+  for (const bool narrow : {false, true}) {
+    for (const Layout& lay : kLayouts) {
+      elDraw::BlendRowsNarrowTestSeam = narrow;
+      DrawEnv env(kW, kH, lay.surface);
+      g_pixelFormat = MakePixelFormatInfo(lay.masks[0], lay.masks[1], lay.masks[2]);
+      for (int n = 0; n < 400; ++n) {
+        const Op op = n % 2 ? Op::kAlpha : Op::kScaled;
+        const float k = RandomFactor(rng);
+        const auto [slot, src, clip, x, y] = MakeRandomCase(env, rng, kW, kH, n);
+        Surface want = *env.back;
+        ReferenceDraw(op, want, env.slot(slot), x, y, src, clip, lay.masks, k);
+        ASSERT_EQ(Draw(op, lay.surface, x, y, slot, src, k), 1);
+        ASSERT_EQ(Differences(*env.back, want), std::vector<std::string>{})
+            << lay.name << " " << OpName(op) << " factor " << k << " case " << n << ": " << src.width() << "x"
+            << src.height() << " at " << x << "," << y << (narrow ? " sixteen bytes at a time" : "");
+      }
     }
   }
+  elDraw::BlendRowsNarrowTestSeam = false;
 }
 
 // A surface drawn onto itself with the rectangles overlapping reads the
