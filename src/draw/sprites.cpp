@@ -545,7 +545,6 @@ __attribute__((target("avx2"))) AddBlock<P> WideRows(const AddBlock<P>& b, const
     }
   return AddBlock<P>{b.t + w, b.tp, b.s + w, b.sp, b.w - w, b.h};
 }
-__attribute__((target("avx2"))) inline __m256 WideSet(float v) { return _mm256_set1_ps(v); }
 template <typename Fields>
 __attribute__((target("avx2"))) void SetWideFields(Fields& m, const PixelFormatInfo& pf, bool floatTops) {
   const uint16_t shift[3] = {pf.shiftR, pf.shiftG, pf.shiftB};
