@@ -28,6 +28,7 @@
 #include "engine/scene_resources.h"
 #include "platform/surface.h"
 #include "shell/process_state.h"
+#include "input_bytes.h"
 
 namespace {
 
@@ -36,33 +37,21 @@ using platform::PixelFormat;
 using platform::Rect;
 using platform::Surface;
 
-// Reads the input byte by byte; zeros once it is used up.
-struct Bytes {
-  const uint8_t* p;
-  size_t n;
-  uint8_t u8() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-  int32_t Int(int32_t lo, int32_t hi) {  // lo..hi
-    const uint32_t v = static_cast<uint32_t>(u8()) | static_cast<uint32_t>(u8()) << 8;
-    return lo + static_cast<int32_t>(v % static_cast<uint32_t>(hi - lo + 1));
-  }
-  // Mostly small values, now and then an edge.
-  float Value(int32_t range) {
-    switch (u8() % 8) {
-      case 0: {
-        static const float kEdges[] = {0.0f, -0.0f, 1e9f, -1e9f, 3.0e38f, std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(),
-                                       std::numeric_limits<float>::quiet_NaN(), 359.9f, 360.0f, -360.0f};
-        return kEdges[u8() % (sizeof kEdges / sizeof kEdges[0])];
-      }
-      case 1: return static_cast<float>(Int(-range, range)) * 0.25f;
-      default: return static_cast<float>(Int(-range, range));
+using fuzzing::Bytes;
+
+// Mostly small values (whole and quarter steps), now and then an edge.
+float Value(Bytes& b, int32_t range) {
+  switch (b.u8() % 8) {
+    case 0: {
+      static const float kEdges[] = {0.0f, -0.0f, 1e9f, -1e9f, 3.0e38f, std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN(), 359.9f, 360.0f, -360.0f};
+      return b.pick(kEdges);
     }
+    case 1: return static_cast<float>(b.Int(-range, range)) * 0.25f;
+    default: return static_cast<float>(b.Int(-range, range));
   }
-};
+}
 
 constexpr int32_t kKinds[] = {8, 9, 10, 11, 12, 13, 24, 25, 26, 27, 28};
 constexpr int32_t kColumnKinds[] = {8, 12, 13, 25, 26};
@@ -142,8 +131,8 @@ void Build(Bytes& b, Scene& s) {
   r.set_dDrawY2(b.Int(y1 - 2, ih + 8));
   r.set_cellWidth(b.Int(-2, iw + 8));
   r.set_cellHeight(b.Int(-2, ih + 8));
-  r.set_dXdwpos(b.Value(120));
-  r.set_dYdwpos(b.Value(120));
+  r.set_dXdwpos(Value(b, 120));
+  r.set_dYdwpos(Value(b, 120));
   r.set_dWaveMd(b.Int(-1, 4));
   r.set_dWaveWt(b.Int(-40, 40));
   r.set_dWaveSz(b.Int(-2, 6));
@@ -156,13 +145,13 @@ void Build(Bytes& b, Scene& s) {
   r.set_dTilXSp(b.Int(-300, 300));
   r.set_dTilYSp(b.Int(-300, 300));
   r.set_dBlend(b.Int(-20, 220));
-  r.set_dSXsize(b.Value(200));
-  r.set_dSYsize(b.Value(200));
+  r.set_dSXsize(Value(b, 200));
+  r.set_dSYsize(Value(b, 200));
   r.set_effectCell0(b.u8() & 1 ? 1 : b.Int(-3, 3));
-  r.set_effectCell1(b.Value(2000));
-  r.set_effectCell2(b.Value(500));
-  r.set_effectCell3(b.Value(500));
-  g_frameTime = b.u8() & 1 ? 1.0f / 60.0f : b.Value(4);
+  r.set_effectCell1(Value(b, 2000));
+  r.set_effectCell2(Value(b, 500));
+  r.set_effectCell3(Value(b, 500));
+  g_frameTime = b.u8() & 1 ? 1.0f / 60.0f : Value(b, 4);
 }
 
 // The picture, record and random state after one drawing.

@@ -26,31 +26,14 @@
 #include "engine/scene_resources.h"
 #include <memory>
 #include "shell/process_state.h"
+#include "input_bytes.h"
 #include "core/runtime_options.h"
 
 namespace {
 
 using namespace hv;
 
-// Reads the input byte by byte; zeros once it is used up.
-struct Bytes {
-  const uint8_t* p;
-  size_t n;
-  uint8_t u8() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-  int32_t i32() {
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(u8()) << (8 * k);
-    return static_cast<int32_t>(v);
-  }
-  template <typename T, size_t N>
-  T pick(const T (&options)[N]) {
-    return options[u8() % N];
-  }
-};
+using fuzzing::Bytes;
 
 // Operands a game could store, biased toward the interesting ones: variable
 // numbers of every block, jump targets around 0..50, record indices, limits.

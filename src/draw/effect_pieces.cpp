@@ -174,16 +174,6 @@ void MergeRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, co
     }
   }
 }
-template <typename P, int32_t C>
-void MergeBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column, const Merge<P>* m,
-                int32_t groups, int32_t rows, bool keyed, P key) {
-  if (rows == kRows) {
-    MergeRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
-    return;
-  }
-  for (int32_t r = 0; r < rows; ++r)
-    MergeRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
-}
 // The same with byte shuffles, where the processor has them: a merge's
 // mask holds, for each byte of the group, the byte of its sixteen-byte read
 // it takes (or 0x80: none), so a group's pixels need only lie near one
@@ -215,26 +205,20 @@ __attribute__((target("ssse3"))) void ShuffleRows(P* d, int64_t dStep, const P* 
     }
   }
 }
-template <typename P, int32_t C>
-void ShuffleBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
-                  const Merge<P>* m, int32_t groups, int32_t rows, bool keyed, P key) {
-  if (rows == kRows) {
-    ShuffleRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
-    return;
-  }
-  for (int32_t r = 0; r < rows; ++r)
-    ShuffleRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
+// The key in every lane, and thirty-two bytes of pixels stored at t (keyed:
+// where they are not the key).
+template <typename P>
+__attribute__((target("avx2"), always_inline)) inline __m256i WideKeys(P key) {
+  return sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key)) : _mm256_set1_epi16(static_cast<int16_t>(key));
 }
 template <typename P>
-using MergeFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const Merge<P>*, int32_t, int32_t,
-                         bool, P);
-template <typename P, size_t... I>
-constexpr std::array<MergeFn<P>, sizeof...(I)> MergeTable(std::index_sequence<I...>) {
-  return {&MergeBatch<P, static_cast<int32_t>(I) + 1>...};
-}
-template <typename P, size_t... I>
-constexpr std::array<MergeFn<P>, sizeof...(I)> ShuffleTable(std::index_sequence<I...>) {
-  return {&ShuffleBatch<P, static_cast<int32_t>(I) + 1>...};
+__attribute__((target("avx2"), always_inline)) inline void StoreWide(P* t, __m256i v, bool keyed, __m256i keys) {
+  __m256i* const at = reinterpret_cast<__m256i*>(t);
+  if (keyed) {
+    const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(v, keys) : _mm256_cmpeq_epi16(v, keys);
+    v = _mm256_blendv_epi8(v, _mm256_loadu_si256(at), keep);
+  }
+  _mm256_storeu_si256(at, v);
 }
 
 // Thirty-two bytes at a time, where the processor has AVX2: for a stretch
@@ -250,8 +234,7 @@ template <typename P, int32_t C, int32_t R>
 __attribute__((target("avx2"))) void WideRows(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep,
                                               const int32_t* column, const WideMerge* m, int32_t groups, bool keyed,
                                               P key) {
-  const __m256i keys = sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key))
-                                      : _mm256_set1_epi16(static_cast<int16_t>(key));
+  const __m256i keys = WideKeys(key);
   for (int32_t g = 0; g < groups; ++g) {
     __m256i v[R];
 #pragma GCC unroll 4
@@ -266,32 +249,43 @@ __attribute__((target("avx2"))) void WideRows(P* d, int64_t dStep, const P* s0, 
             v[r], _mm256_and_si256(mask, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + r * sStep))));
     }
 #pragma GCC unroll 4
-    for (int32_t r = 0; r < R; ++r) {
-      __m256i* const t = reinterpret_cast<__m256i*>(d + r * dStep + column[g]);
-      if (keyed) {
-        const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(v[r], keys) : _mm256_cmpeq_epi16(v[r], keys);
-        v[r] = _mm256_blendv_epi8(v[r], _mm256_loadu_si256(t), keep);
-      }
-      _mm256_storeu_si256(t, v[r]);
-    }
+    for (int32_t r = 0; r < R; ++r) StoreWide<P>(d + r * dStep + column[g], v[r], keyed, keys);
   }
 }
-template <typename P, int32_t C>
-void WideBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column,
-               const WideMerge* m, int32_t groups, int32_t rows, bool keyed, P key) {
+// The kernels above draw their groups on R rows at once; a batch draws them
+// on any number of rows up to kRows, kRows at once or one by one.  One
+// table per kernel holds the batches for 1, 2, ... merges per group.
+template <typename P, typename M>
+using RowsFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const M*, int32_t, bool, P);
+template <typename P, typename M>
+using BatchFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const M*, int32_t, int32_t, bool,
+                         P);
+template <typename P, typename M, RowsFn<P, M> All, RowsFn<P, M> One>
+void RowsBatch(P* d, int64_t dStep, const P* s0, int64_t base, int64_t sStep, const int32_t* column, const M* m,
+               int32_t groups, int32_t rows, bool keyed, P key) {
   if (rows == kRows) {
-    WideRows<P, C, kRows>(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
+    All(d, dStep, s0, base, sStep, column, m, groups, keyed, key);
     return;
   }
   for (int32_t r = 0; r < rows; ++r)
-    WideRows<P, C, 1>(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
+    One(d + r * dStep, dStep, s0, base + r * sStep, sStep, column, m, groups, keyed, key);
 }
-template <typename P>
-using WideFn = void (*)(P*, int64_t, const P*, int64_t, int64_t, const int32_t*, const WideMerge*, int32_t, int32_t,
-                        bool, P);
-template <typename P, size_t... I>
-constexpr std::array<WideFn<P>, sizeof...(I)> WideTable(std::index_sequence<I...>) {
-  return {&WideBatch<P, static_cast<int32_t>(I) + 1>...};
+struct MaskedKernel {
+  template <typename P, int32_t C, int32_t R>
+  static constexpr RowsFn<P, Merge<P>> fn = &MergeRows<P, C, R>;
+};
+struct ShuffleKernel {
+  template <typename P, int32_t C, int32_t R>
+  static constexpr RowsFn<P, Merge<P>> fn = &ShuffleRows<P, C, R>;
+};
+struct WideKernel {
+  template <typename P, int32_t C, int32_t R>
+  static constexpr RowsFn<P, WideMerge> fn = &WideRows<P, C, R>;
+};
+template <typename P, typename M, typename K, size_t... I>
+constexpr std::array<BatchFn<P, M>, sizeof...(I)> BatchTable(std::index_sequence<I...>) {
+  return {&RowsBatch<P, M, K::template fn<P, static_cast<int32_t>(I) + 1, kRows>,
+                     K::template fn<P, static_cast<int32_t>(I) + 1, 1>>...};
 }
 
 // A group whose lanes read a few neighbouring source rows, drawn down its
@@ -306,8 +300,7 @@ constexpr int32_t kMaxSplit = 4;
 template <typename P, int32_t W, int32_t V>
 __attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q, const P* r, int64_t sStep,
                                                 const WideMerge* m, int32_t rows, bool keyed, P key) {
-  const __m256i keys = sizeof(P) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(key))
-                                      : _mm256_set1_epi16(static_cast<int16_t>(key));
+  const __m256i keys = WideKeys(key);
   constexpr int32_t N = W + V;
   __m256i mask[N], v[N];  // v: the W rows of the first window, then the V rows of the second
 #pragma GCC unroll 16
@@ -330,12 +323,7 @@ __attribute__((target("avx2"))) void WindowRows(P* d, int64_t dStep, const P* q,
     __m256i out = _mm256_and_si256(v[0], mask[0]);
 #pragma GCC unroll 16
     for (int32_t k = 1; k < N; ++k) out = _mm256_or_si256(out, _mm256_and_si256(v[k], mask[k]));
-    __m256i* const t = reinterpret_cast<__m256i*>(d);
-    if (keyed) {
-      const __m256i keep = sizeof(P) == 4 ? _mm256_cmpeq_epi32(out, keys) : _mm256_cmpeq_epi16(out, keys);
-      out = _mm256_blendv_epi8(out, _mm256_loadu_si256(t), keep);
-    }
-    _mm256_storeu_si256(t, out);
+    StoreWide<P>(d, out, keyed, keys);
   }
 }
 template <typename P>
@@ -484,10 +472,10 @@ void DrawColumns(platform::Surface& dst, const platform::Surface& src, const std
                  bool keyed) {
   using V = Lanes<P>;
   constexpr int32_t L = kLanes<P>;
-  static constexpr auto kMasked = MergeTable<P>(std::make_index_sequence<L>{});
-  static constexpr auto kShuffled = ShuffleTable<P>(std::make_index_sequence<L>{});
+  static constexpr auto kMasked = BatchTable<P, Merge<P>, MaskedKernel>(std::make_index_sequence<L>{});
+  static constexpr auto kShuffled = BatchTable<P, Merge<P>, ShuffleKernel>(std::make_index_sequence<L>{});
   static constexpr int32_t WL = 32 / static_cast<int32_t>(sizeof(P));
-  static constexpr auto kWide = WideTable<P>(std::make_index_sequence<WL>{});
+  static constexpr auto kWide = BatchTable<P, WideMerge, WideKernel>(std::make_index_sequence<WL>{});
   static constexpr auto kWindow = WindowTable<P>(std::make_index_sequence<kMaxWindow>{});
   static const bool hasShuffles = __builtin_cpu_supports("ssse3");
   static const bool hasWide = __builtin_cpu_supports("avx2");

@@ -484,43 +484,47 @@ struct WideAddScaledBytes {
                                Half(_mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(sv, zero)));
   }
 };
-// 16 bits, contiguous fields: translucent (with the field maxima as floats)
-// and scaled additive.
+// 16 bits, contiguous fields: each field shifted down and masked, through
+// the rule's step for one field (translucent, with the field maxima as
+// floats, or scaled additive), shifted back and put together.
 struct WideField {
   __m128i sh;
   __m256i mask;
   __m256 top;
 };
-struct WideAlphaFields {
-  __m256 keep, take;
+template <typename Step>
+struct WideFields {
+  Step step;
   WideField f[3];
-  HV_WIDE __m256i Field(__m256i dv, __m256i sv, const WideField& c) const {
+  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
+    __m256i out = _mm256_setzero_si256();
+#pragma GCC unroll 3
+    for (const WideField& c : f) {
+      const __m256i d = _mm256_and_si256(_mm256_srl_epi16(dv, c.sh), c.mask);
+      const __m256i v = _mm256_and_si256(_mm256_srl_epi16(sv, c.sh), c.mask);
+      out = _mm256_or_si256(out, _mm256_sll_epi16(step(d, v, c), c.sh));
+    }
+    return out;
+  }
+};
+struct WideAlphaField {
+  __m256 keep, take;
+  HV_WIDE __m256i operator()(__m256i d, __m256i v, const WideField& c) const {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i d = _mm256_and_si256(_mm256_srl_epi16(dv, c.sh), c.mask);
-    const __m256i v = _mm256_and_si256(_mm256_srl_epi16(sv, c.sh), c.mask);
     const __m256i lo =
         WideAlphaLanes{}(_mm256_unpacklo_epi16(d, zero), _mm256_unpacklo_epi16(v, zero), keep, take, c.top);
     const __m256i hi =
         WideAlphaLanes{}(_mm256_unpackhi_epi16(d, zero), _mm256_unpackhi_epi16(v, zero), keep, take, c.top);
-    return _mm256_sll_epi16(_mm256_packs_epi32(lo, hi), c.sh);
-  }
-  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
-    return _mm256_or_si256(_mm256_or_si256(Field(dv, sv, f[0]), Field(dv, sv, f[1])), Field(dv, sv, f[2]));
+    return _mm256_packs_epi32(lo, hi);
   }
 };
-struct WideAddScaledFields {
+struct WideAddScaledField {
   __m256 k;
-  WideField f[3];
-  HV_WIDE __m256i Field(__m256i dv, __m256i sv, const WideField& c) const {
+  HV_WIDE __m256i operator()(__m256i d, __m256i v, const WideField& c) const {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i d = _mm256_and_si256(_mm256_srl_epi16(dv, c.sh), c.mask);
-    const __m256i v = _mm256_and_si256(_mm256_srl_epi16(sv, c.sh), c.mask);
     const __m256i a = _mm256_packs_epi32(WideScaledTerm(_mm256_unpacklo_epi16(v, zero), k),
                                          WideScaledTerm(_mm256_unpackhi_epi16(v, zero), k));
-    return _mm256_sll_epi16(_mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(d, a), zero), c.mask), c.sh);
-  }
-  HV_WIDE __m256i operator()(__m256i dv, __m256i sv) const {
-    return _mm256_or_si256(_mm256_or_si256(Field(dv, sv, f[0]), Field(dv, sv, f[1])), Field(dv, sv, f[2]));
+    return _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(d, a), zero), c.mask);
   }
 };
 #undef HV_WIDE
@@ -563,7 +567,7 @@ __attribute__((target("avx2"))) AddBlock<P> WideAlphaRows(const AlphaRule& rule,
                                       _mm_cvtsi32_si128(pf.shiftR), _mm_cvtsi32_si128(pf.shiftG),
                                       _mm_cvtsi32_si128(pf.shiftB)});
   }
-  WideAlphaFields m{keep, take, {}};
+  WideFields<WideAlphaField> m{{keep, take}, {}};
   SetWideFields(m, rule.pf, true);
   return WideRows(b, m);
 }
@@ -575,7 +579,7 @@ __attribute__((target("avx2"))) AddBlock<P> WideAddScaledRows(const AddScaledRul
     const __m128i top = _mm_packs_epi32(tops, tops);
     return WideRows(b, WideAddScaledBytes{_mm256_set1_ps(k), _mm256_broadcastsi128_si256(top)});
   }
-  WideAddScaledFields m{_mm256_set1_ps(k), {}};
+  WideFields<WideAddScaledField> m{{_mm256_set1_ps(k)}, {}};
   SetWideFields(m, rule.pf, false);
   return WideRows(b, m);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "draw_env.h"
 
@@ -37,6 +38,32 @@ inline int Between(std::mt19937& rng, int lo, int hi) {
 inline Rect RandomClip(std::mt19937& rng, int w, int h) {
   const int l = Between(rng, 0, w / 2), t = Between(rng, 0, h / 2);
   return Rect{l, t, Between(rng, l, w), Between(rng, t, h)};
+}
+
+// The source rectangle of `from` drawn at (x, y) of `to` pixel by pixel in
+// row order, inside clip and the target: every non-zero source pixel s over
+// target pixel d becomes rule(d, s).
+template <typename Rule>
+void ReferenceBlend(Surface& to, const Surface& from, int x, int y, Rect src, Rect clip, Rule rule) {
+  for (int j = 0; j < src.bottom - src.top; ++j)
+    for (int i = 0; i < src.right - src.left; ++i) {
+      const int X = x + i, Y = y + j;
+      if (X < clip.left || X >= clip.right || Y < clip.top || Y >= clip.bottom) continue;
+      if (X < 0 || Y < 0 || X >= to.width() || Y >= to.height()) continue;
+      const uint32_t s = from.getPixel(src.left + i, src.top + j);
+      if (s != 0) to.setPixel(X, Y, rule(to.getPixel(X, Y), s));
+    }
+}
+
+// The first few pixels where two surfaces differ, as "x,y: got want".
+inline std::vector<std::string> Differences(const Surface& got, const Surface& want) {
+  std::vector<std::string> out;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      if (got.getPixel(x, y) != want.getPixel(x, y) && out.size() < 4)
+        out.push_back(std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got.getPixel(x, y)) + " " +
+                      std::to_string(want.getPixel(x, y)));
+  return out;
 }
 
 // Case n of a run over a w x h screen: a random source in a new slot of

@@ -79,29 +79,11 @@ int Draw(Op op, PixelFormat f, int x, int y, int32_t slot, const Rect& src, floa
 }
 const char* OpName(Op op) { return op == Op::kAlpha ? "translucent" : "scaled"; }
 
-// The first few pixels where two surfaces differ, as "x,y: got want".
-std::vector<std::string> Differences(const Surface& got, const Surface& want) {
-  std::vector<std::string> out;
-  for (int y = 0; y < want.height(); ++y)
-    for (int x = 0; x < want.width(); ++x)
-      if (got.getPixel(x, y) != want.getPixel(x, y) && out.size() < 4)
-        out.push_back(std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got.getPixel(x, y)) + " " +
-                      std::to_string(want.getPixel(x, y)));
-  return out;
-}
-
 // The source rectangle of `from` drawn at (x, y) of `to`, pixel by pixel in
 // row order, inside clip and the target.
 void ReferenceDraw(Op op, Surface& to, const Surface& from, int x, int y, Rect src, Rect clip,
                    const uint32_t (&masks)[3], float k) {
-  for (int j = 0; j < src.bottom - src.top; ++j)
-    for (int i = 0; i < src.right - src.left; ++i) {
-      const int X = x + i, Y = y + j;
-      if (X < clip.left || X >= clip.right || Y < clip.top || Y >= clip.bottom) continue;
-      if (X < 0 || Y < 0 || X >= to.width() || Y >= to.height()) continue;
-      const uint32_t s = from.getPixel(src.left + i, src.top + j);
-      if (s != 0) to.setPixel(X, Y, ReferencePixel(op, to.getPixel(X, Y), s, masks, k));
-    }
+  ReferenceBlend(to, from, x, y, src, clip, [&](uint32_t d, uint32_t s) { return ReferencePixel(op, d, s, masks, k); });
 }
 
 // Every channel of target pixel (x, y) holds x, the source's channels y,
